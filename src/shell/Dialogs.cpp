@@ -1,0 +1,27 @@
+#include "shell/Dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+const QString QtDialogs::Caption = QStringLiteral("QV KELTAB");
+
+void QtDialogs::message(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, Caption, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+QString QtDialogs::input(const QString &prompt)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(m_parent, Caption, prompt, QLineEdit::Normal, QString(), &ok);
+    return ok ? answer : QString();
+}
+
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The modal boxes and the beep, behind one small interface so that tests can
+// answer them without a real modal loop. Every box is captioned "QV KELTAB".
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A message box with one OK button; returns when the user has pressed OK.
+    virtual void message(const QString &text) = 0;
+    // An input box with OK and Cancel and an empty default text;
+    // Cancel gives the empty text.
+    virtual QString input(const QString &prompt) = 0;
+    virtual void beep() = 0;
+};
+
+// The real boxes, parented to the window so that none of them can count as
+// the last window and end the program when it closes.
+class QtDialogs final : public Dialogs
+{
+public:
+    explicit QtDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    void message(const QString &text) override;
+    QString input(const QString &prompt) override;
+    void beep() override;
+
+    static const QString Caption;
+
+private:
+    QWidget *m_parent;
+};
