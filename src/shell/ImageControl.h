@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// An image control: shows its picture unscaled from its corner and is exactly
+// as large as it. Without a picture it draws nothing, yet still takes the
+// pointer over its whole area. Disabled, it reports nothing. Positions are in
+// pixels from its own corner; while a button is held the control keeps every
+// move and the release, wherever the pointer goes.
+class ImageControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget *parent = nullptr);
+
+    QPixmap picture() const { return m_picture; }
+    void setPicture(const QPixmap &picture);
+
+signals:
+    void mouseDown(QPoint pos, Qt::MouseButton button);
+    void mouseMove(QPoint pos);
+    void mouseUp(QPoint pos, Qt::MouseButton button);
+    // A press and a release over the control, after mouseUp.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    bool m_pressedInside = false;
+};

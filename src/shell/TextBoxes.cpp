@@ -1,0 +1,92 @@
+#include "shell/TextBoxes.h"
+
+#include <limits>
+
+namespace {
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+qsizetype firstLineBreak(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isLineBreak(text.at(i)))
+            return i;
+    return -1;
+}
+} // namespace
+
+LineBox::LineBox(QWidget *parent) : QLineEdit(parent)
+{
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, &LineBox::keepFirstLineOfInsertion);
+}
+
+void LineBox::keepFirstLineOfInsertion(const QString &text)
+{
+    if (firstLineBreak(text) < 0) {
+        m_last = text;
+        return;
+    }
+    // Whatever was just inserted lies between the part the old and the new
+    // text share at the front and the part they share at the back.
+    qsizetype front = 0;
+    while (front < text.size() && front < m_last.size() && text.at(front) == m_last.at(front)
+           && !isLineBreak(text.at(front)))
+        ++front;
+    qsizetype back = 0;
+    while (back < text.size() - front && back < m_last.size() - front
+           && text.at(text.size() - 1 - back) == m_last.at(m_last.size() - 1 - back))
+        ++back;
+    QString inserted = text.mid(front, text.size() - front - back);
+    inserted.truncate(firstLineBreak(inserted) < 0 ? inserted.size() : firstLineBreak(inserted));
+    QString kept = text.left(front) + inserted + text.right(back);
+    if (const qsizetype cut = firstLineBreak(kept); cut >= 0)
+        kept.truncate(cut);
+    m_last = kept;
+    setText(kept);
+    setCursorPosition(int(qMin(front + inserted.size(), kept.size())));
+}
+
+MultiLineBox::MultiLineBox(bool verticalScrollBar, QWidget *parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+QString MultiLineBox::text() const
+{
+    QString raw = document()->toRawText();
+    for (QChar &c : raw)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    return raw;
+}
+
+void MultiLineBox::setText(const QString &text)
+{
+    setPlainText(text);
+}
+
+QString boxText(const QWidget *box)
+{
+    if (auto line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    if (auto multi = qobject_cast<const MultiLineBox *>(box))
+        return multi->text();
+    Q_ASSERT_X(false, "boxText", "not a text box");
+    return {};
+}
+
+void setBoxText(QWidget *box, const QString &text)
+{
+    if (auto line = qobject_cast<QLineEdit *>(box))
+        line->setText(text);
+    else if (auto multi = qobject_cast<MultiLineBox *>(box))
+        multi->setText(text);
+    else
+        Q_ASSERT_X(false, "setBoxText", "not a text box");
+}

@@ -1,0 +1,76 @@
+#include "shell/TextBoxes.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+class TestTextBoxes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lineBoxTakesLongText()
+    {
+        LineBox box;
+        const QString longText(100000, u'x');
+        box.setText(longText);
+        QCOMPARE(box.text(), longText);
+    }
+
+    void pasteKeepsFirstLine_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("into empty") << "" << 0 << "one\ntwo" << "one";
+        QTest::newRow("CR LF") << "" << 0 << "one\r\ntwo" << "one";
+        QTest::newRow("middle") << "abcd" << 2 << "XY\nZ" << "abXYcd";
+        QTest::newRow("break first") << "ab" << 1 << "\nrest" << "ab";
+        QTest::newRow("no break") << "ab" << 2 << "cd" << "abcd";
+    }
+    void pasteKeepsFirstLine()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        LineBox box;
+        box.setText(before);
+        box.setCursorPosition(cursor);
+        QApplication::clipboard()->setText(pasted);
+        box.paste();
+        QCOMPARE(box.text(), after);
+    }
+
+    void multiLineKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("lines") << "one\ntwo\n\nfour";
+        QTest::newRow("final break") << "one\n";
+        QTest::newRow("non-breaking space") << QStringLiteral("a\u00a0b");
+        QTest::newRow("Latin letters") << QStringLiteral("\u00e7\n\u00c8");
+    }
+    void multiLineKeepsWhatWasTyped()
+    {
+        QFETCH(QString, text);
+        MultiLineBox box(true);
+        setBoxText(&box, text);
+        QCOMPARE(boxText(&box), text);
+    }
+
+    void typedLineBreaksAreLineBreaks()
+    {
+        MultiLineBox box(false);
+        box.show();
+        QTest::keyClicks(&box, "ab");
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(&box, "c");
+        QCOMPARE(box.text(), QStringLiteral("ab\n\nc"));
+        QCOMPARE(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+};
+
+QTEST_MAIN(TestTextBoxes)
+#include "tst_text_boxes.moc"
