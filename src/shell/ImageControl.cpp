@@ -28,17 +28,20 @@ void ImageControl::paintEvent(QPaintEvent *)
 void ImageControl::mousePressEvent(QMouseEvent *event)
 {
     m_pressedInside = true;
+    m_lastGlobalPos = event->globalPosition().toPoint();
     emit mouseDown(event->position().toPoint(), event->button());
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent *event)
 {
+    m_lastGlobalPos = event->globalPosition().toPoint();
     emit mouseMove(event->position().toPoint());
 }
 
 void ImageControl::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
+    m_lastGlobalPos = event->globalPosition().toPoint();
     const bool click = m_pressedInside && rect().contains(pos) && event->buttons() == Qt::NoButton;
     if (event->buttons() == Qt::NoButton)
         m_pressedInside = false;

@@ -17,6 +17,11 @@ public:
     QPixmap picture() const { return m_picture; }
     void setPicture(const QPixmap &picture);
 
+    // Where on the screen the pointer was at the last event reported. The
+    // window system gives it directly, so it is right even while a move of
+    // the window is still on its way.
+    QPoint lastGlobalPos() const { return m_lastGlobalPos; }
+
 signals:
     void mouseDown(QPoint pos, Qt::MouseButton button);
     void mouseMove(QPoint pos);
@@ -32,5 +37,6 @@ protected:
 
 private:
     QPixmap m_picture;
+    QPoint m_lastGlobalPos;
     bool m_pressedInside = false;
 };
