@@ -1,11 +1,17 @@
+#include "shell/Dialogs.h"
+#include "shell/Form1.h"
+#include "shell/Look.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("KELTAB"));
-    window.show();
+    applyKeltabLook(app);
+
+    QtDialogs dialogs;
+    Form1 form(dialogs);
+    dialogs.setParent(&form);
+    form.show();
     return app.exec();
 }

@@ -1,0 +1,98 @@
+#include "shell/Form1.h"
+
+#include "shell/Frame.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+
+#include <iterator>
+
+namespace {
+constexpr int pixels(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+// The two layers, each from its top down: every windowed control lies above
+// every windowless one. The Open panel and the top row's labels come from
+// attachSubsystems().
+const char *const WindowedTopDown[] = {
+    "OpenFile", "Gear",     "Weapons",  "Command20",  "Command19", "Command18", "Command17", "Command16",
+    "Command15", "Deck",    "Vehicles", "LifeStyles", "Cyber",     "Command3",  "Contacts",  "Adept",
+    "Spells",   "Command8", "Command7", "Command6",   "Skills",    "Command2",  "Attributes", "Character",
+    "Command1", "Frame1",   "Text4",    "Check1",     "Text3",     "Text2",     "Text1",
+};
+const char *const WindowlessTopDown[] = {
+    "Image12",   "Label3",    "Shape1",    "Label6",     "Label5",    "Label4",     "Label2",
+    "Label1",    "Image10",   "Image9",    "Image8",     "Image7",    "Image6",     "RollOn",
+    "RollOver",  "RollOff",   "GearOn",    "GearOver",   "GearOff",   "StatsOn",    "StatsOver",
+    "StatsOff",  "AssetsOn",  "AssetsOver", "AssetsOff", "NotesOver", "NotesOn",    "NotesOff",
+    "Image3",    "Image2",    "Image1",    "Bup",        "BDN",       "Image5",     "Image4",
+    "Image11",
+};
+
+template <std::size_t N>
+void raiseBottomUp(QWidget *window, const char *const (&topDown)[N])
+{
+    for (auto name = std::rbegin(topDown); name != std::rend(topDown); ++name)
+        if (auto *w = window->findChild<QWidget *>(QString::fromLatin1(*name), Qt::FindDirectChildrenOnly))
+            w->raise();
+}
+} // namespace
+
+Form1::Form1(Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("KELTAB"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    setGeometry(pixels(60), pixels(315), pixels(4890), pixels(6750));
+
+    buildScreen();
+    buildButtons();
+    buildStatsPanels();
+    buildGearPanels();
+    buildAssetsPanels();
+    buildNotesAndRoll();
+    buildTabButtons();
+    attachSubsystems();
+    applyStacking();
+    Form_Load();
+}
+
+void Form1::Form_Load()
+{
+    // The background picture is 325 pixels wide, one less than laid out.
+    resize(pixels(4875), height());
+    ScreenToggle = 1;
+}
+
+void Form1::applyStacking()
+{
+    // Raising puts a control on top of its siblings, so each layer is raised
+    // from its bottom up, the windowed layer last.
+    raiseBottomUp(this, WindowlessTopDown);
+    raiseBottomUp(this, WindowedTopDown);
+
+    // Inside a frame, the text boxes lie above the caption labels beside them.
+    for (Frame *frame : findChildren<Frame *>(QString(), Qt::FindDirectChildrenOnly))
+        for (QLabel *label : frame->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            label->lower();
+}
+
+void Form1::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.drawPixmap(0, 0, m_background);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    QCoreApplication::quit();
+}

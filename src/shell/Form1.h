@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class Dialogs;
+
+// The one window: a borderless gadget whose case is the background picture,
+// with the screen, the small buttons, the section buttons and every section's
+// panels laid over it at fixed places. It has no taskbar button and starts
+// switched off.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form1(Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Window-wide state. Unset counts as 0; the load sets ScreenToggle to 1.
+    int PowerOn = 0;
+    int CurrentSection = 0;
+    int ScreenToggle = 0;
+    int Dragging = 0;
+    int DragStartX = 0;
+    int DragStartY = 0;
+    int WindowLeft = 0;
+    int WindowTop = 0;
+
+    // A control of the window, found by its name, at any depth. A missing
+    // name, or a control of another kind, is a programming error.
+    template <class T = QWidget>
+    T *control(const char *name) const
+    {
+        T *found = findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("Form1 has no control %s of the kind asked for", name);
+        return found;
+    }
+
+    Dialogs &dialogs() const { return m_dialogs; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    // Qt::Tool windows do not end the program when they close, so the
+    // window ends it itself: a close from the window manager or the session
+    // ends the program, nothing asked or saved.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildScreen();
+    void buildButtons();
+    void buildStatsPanels();
+    void buildGearPanels();
+    void buildAssetsPanels();
+    void buildNotesAndRoll();
+    void buildTabButtons();
+    // Builds the Open panel and the top row's labels and connects the
+    // subsystems' handlers to the controls.
+    void attachSubsystems();
+    void applyStacking();
+    void Form_Load();
+
+    Dialogs &m_dialogs;
+    QPixmap m_background;
+};
