@@ -77,3 +77,17 @@ void ListBox::mousePressEvent(QMouseEvent *event)
     if (!m_changedDuringPress && itemAt(event->position().toPoint()) && selectedIndex() >= 0)
         emit listClicked();
 }
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index,
+                                                              const QEvent *event) const
+{
+    // Qt lets a press off the entries, or a Ctrl-click on the selected entry,
+    // leave the list with none selected. Here only removing the selected
+    // entry does that; the user can move the selection but not drop it.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
