@@ -1,0 +1,25 @@
+#pragma once
+
+#include "record/CharacterRecord.h"
+
+#include <QByteArray>
+
+// A marker line of the record file is one of these bytes alone, then CR LF.
+// In Windows-1252 they are the letters È É Ê Ë Ì æ ç, so a text line holding
+// one of those letters alone is byte for byte a marker line.
+namespace RecordMarker {
+enum : unsigned char {
+    Record = 200,      // the file's first line
+    BeforeSkills = 201,
+    AfterSkills = 202, // also ahead of Spells
+    AfterSpells = 203, // also ahead of Adept
+    AfterAdept = 204,  // also ahead of Cyber
+    BlockStart = 230,  // ahead of each row's last column, Programs, Weapons, Gear and Notes
+    BlockEnd = 231,    // after each text that BlockStart opens
+};
+}
+
+// The whole record file: every line ends in CR LF, and each "\n" inside a
+// text starts a new line. Characters Windows-1252 cannot hold are written as
+// '?'; *unmappable, when given, is set to their number.
+QByteArray writeRecord(const CharacterRecord &record, int *unmappable = nullptr);
