@@ -1,0 +1,55 @@
+#include "record/OpenPanel.h"
+
+#include "record/DirList.h"
+#include "record/DriveList.h"
+#include "record/FileList.h"
+#include "shell/ClickLabel.h"
+#include "shell/Frame.h"
+
+#include <QPushButton>
+
+namespace {
+// Layout figures are in twips, 15 to the pixel.
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+template<typename T>
+T *place(T *control, const char *name, const QRect &geometry)
+{
+    control->setObjectName(QLatin1StringView(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+void whiteOnBlack(QLabel *label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->hide();
+}
+} // namespace
+
+void buildOpenPanel(QWidget &form)
+{
+    auto *open = place(new ClickLabel(QStringLiteral("Open"), &form), "Label1", twips(495, 420, 630, 210));
+    open->setAlignment(Qt::AlignCenter);
+    whiteOnBlack(open);
+    auto *save = place(new ClickLabel(QStringLiteral("Save"), &form), "Label2", twips(1125, 420, 675, 225));
+    save->setAlignment(Qt::AlignCenter);
+    whiteOnBlack(save);
+    whiteOnBlack(place(new QLabel(QStringLiteral("-"), &form), "Label3", twips(1875, 435, 2505, 180)));
+
+    auto *panel = place(new Frame(QStringLiteral("Open a character record"), &form), "OpenFile",
+                        twips(480, 705, 3900, 4155));
+    place(new DirList(panel), "Dir1", twips(135, 240, 3645, 1380));
+    place(new FileList(panel), "File1", twips(120, 1650, 3660, 2010));
+    place(new DriveList(panel), "Drive1", twips(135, 3720, 1620, 315));
+    place(new QPushButton(QStringLiteral("Open"), panel), "Command21", twips(1800, 3735, 915, 315));
+    place(new QPushButton(QStringLiteral("Cancel"), panel), "Command22", twips(2760, 3735, 1035, 315));
+    panel->hide();
+}

@@ -1,0 +1,180 @@
+#include "record/RecordCommands.h"
+
+#include "record/DirList.h"
+#include "record/DriveList.h"
+#include "record/FileList.h"
+#include "record/RecordFile.h"
+#include "shell/ClickLabel.h"
+#include "shell/Dialogs.h"
+#include "shell/TextBoxes.h"
+#include "tables/RecordTableEditor.h"
+
+#include <QPushButton>
+
+namespace {
+template<typename T>
+T *control(QWidget &form, const char *name)
+{
+    T *found = form.findChild<T *>(QLatin1StringView(name));
+    Q_ASSERT_X(found, "RecordCommands", name);
+    return found;
+}
+
+// The path label's short form of a path after an Open.
+QString shortPath(const QString &path)
+{
+    if (path.size() > 25)
+        return path.left(3) + QStringLiteral("...") + path.right(22);
+    return path;
+}
+} // namespace
+
+RecordCommands::RecordCommands(QWidget &form, Dialogs &dialogs,
+                               std::array<RecordTableEditor *, 3> tables, QObject *parent)
+    : QObject(parent),
+      m_dialogs(dialogs),
+      m_tables(tables),
+      m_panel(control<QWidget>(form, "OpenFile")),
+      m_pathLabel(control<QLabel>(form, "Label3")),
+      m_drives(control<DriveList>(form, "Drive1")),
+      m_directories(control<DirList>(form, "Dir1")),
+      m_files(control<FileList>(form, "File1"))
+{
+    for (int field = 0; field < CharacterRecord::FieldCount; ++field)
+        m_boxes[field] = control<QWidget>(form, fieldBoxName(CharacterRecord::Field(field)));
+
+    connect(control<ClickLabel>(form, "Label1"), &ClickLabel::clicked, this, &RecordCommands::showPanel);
+    connect(control<QPushButton>(form, "Command22"), &QPushButton::clicked, this,
+            &RecordCommands::hidePanel);
+    // Choosing a drive sets the directory list's path, whose change sets the
+    // file list's path, all inside the one handler.
+    m_drives->followDirectories(m_directories);
+    connect(m_drives, &DriveList::driveChanged, this, &RecordCommands::driveChanged);
+    connect(m_directories, &DirList::pathChanged, this, &RecordCommands::directoryChanged);
+    connect(control<QPushButton>(form, "Command21"), &QPushButton::clicked, this,
+            &RecordCommands::openCommand);
+    connect(control<ClickLabel>(form, "Label2"), &ClickLabel::clicked, this,
+            &RecordCommands::saveCommand);
+}
+
+void RecordCommands::showPanel()
+{
+    if (m_panel->isVisible())
+        return;
+    // A file saved while the panel was hidden is offered now.
+    m_files->refresh();
+    m_panel->show();
+}
+
+void RecordCommands::hidePanel()
+{
+    m_panel->hide();
+}
+
+void RecordCommands::driveChanged()
+{
+    m_directories->setPath(m_drives->driveDirectory());
+}
+
+void RecordCommands::directoryChanged()
+{
+    m_files->setPath(m_directories->path());
+}
+
+void RecordCommands::openCommand()
+{
+    const QString name = m_files->fileName();
+    if (name.isEmpty()) {
+        m_dialogs.beep();
+        return;
+    }
+    m_panel->hide();
+
+    const QString pathBefore = m_recordPath;
+    const QString labelBefore = m_pathLabel->text();
+    // The separator goes in whatever the directory ends with: "//name" in the root.
+    m_recordPath = m_directories->path() + u'/' + name;
+    m_pathLabel->setText(shortPath(m_recordPath));
+    if (!load()) {
+        // Left naming a file that is no record, the next Save would overwrite
+        // it without asking.
+        m_recordPath = pathBefore;
+        m_pathLabel->setText(labelBefore);
+    }
+}
+
+void RecordCommands::saveCommand()
+{
+    QString answer;
+    if (m_recordPath.isEmpty())
+        answer = m_dialogs.input(QStringLiteral("Enter a filename"));
+    if (answer.isEmpty() && m_recordPath.isEmpty()) {
+        m_dialogs.message(NotSavedMessage);
+        return;
+    }
+
+    const QString pathBefore = m_recordPath;
+    const QString labelBefore = m_pathLabel->text();
+    if (!answer.isEmpty())
+        m_recordPath = answer;
+    m_pathLabel->setText(m_recordPath);
+    if (!save()) {
+        // So that the next Save asks for a name again.
+        m_recordPath = pathBefore;
+        m_pathLabel->setText(labelBefore);
+    }
+}
+
+void RecordCommands::savedata()
+{
+    save();
+}
+
+void RecordCommands::loaddata()
+{
+    load();
+}
+
+bool RecordCommands::save()
+{
+    CharacterRecord record;
+    for (int field = 0; field < CharacterRecord::FieldCount; ++field)
+        record.fields[field] = boxText(m_boxes[field]);
+    record.contacts = m_tables[0]->rows();
+    record.lifestyles = m_tables[1]->rows();
+    record.vehicles = m_tables[2]->rows();
+
+    switch (saveRecordFile(m_recordPath, record)) {
+    case SaveOutcome::Saved:
+        return true;
+    case SaveOutcome::SavedWithReplacements:
+        m_dialogs.message(ReplacedCharactersMessage);
+        return true;
+    case SaveOutcome::Failed:
+        break;
+    }
+    m_dialogs.message(NotSavedMessage);
+    return false;
+}
+
+bool RecordCommands::load()
+{
+    const LoadOutcome loaded = loadRecordFile(m_recordPath);
+    switch (loaded.status) {
+    case LoadOutcome::Loaded:
+        break;
+    case LoadOutcome::CannotOpen:
+        m_dialogs.message(NotOpenedMessage);
+        return false;
+    case LoadOutcome::Invalid:
+        m_dialogs.message(InvalidRecordMessage);
+        return false;
+    }
+
+    for (int field = 0; field < CharacterRecord::FieldCount; ++field)
+        setBoxText(m_boxes[field], loaded.record.fields[field]);
+    m_tables[0]->loadAll(loaded.record.contacts);
+    m_tables[1]->loadAll(loaded.record.lifestyles);
+    m_tables[2]->loadAll(loaded.record.vehicles);
+    return true;
+}

@@ -1,0 +1,560 @@
+#include "record/DirList.h"
+#include "record/DriveList.h"
+#include "record/FileList.h"
+#include "record/OpenPanel.h"
+#include "record/RecordCommands.h"
+#include "record/RecordFile.h"
+#include "record/RecordWriter.h"
+#include "shell/ClickLabel.h"
+#include "shell/Frame.h"
+#include "shell/TextBoxes.h"
+#include "support/FakeDialogs.h"
+#include "tables/ListBox.h"
+#include "tables/RecordTableEditor.h"
+#include "tables/TableDescription.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const TableDescription *const Tables[3] = {&ContactsTable, &LifeStylesTable, &VehiclesTable};
+
+// The record's boxes, the three tables' controls and the Open panel on one
+// plain widget, bound as the window binds them.
+class Window
+{
+public:
+    // Built in the working directory; drives, when given, replace the
+    // machine's volumes in the drive list.
+    explicit Window(const QStringList &drives = {})
+    {
+        form.resize(325, 450);
+        for (int field = 0; field < CharacterRecord::FieldCount; ++field) {
+            const auto f = CharacterRecord::Field(field);
+            QWidget *box = isMultiLineField(f) ? static_cast<QWidget *>(new MultiLineBox(true, &form))
+                                               : new LineBox(&form);
+            box->setObjectName(QLatin1StringView(fieldBoxName(f)));
+        }
+        for (const TableDescription *table : Tables) {
+            (new ListBox(&form))->setObjectName(QLatin1StringView(table->list));
+            for (std::size_t i = 0; i < table->detailFields.size(); ++i) {
+                const bool multi = i + 1 == table->detailFields.size();
+                QWidget *box = multi ? static_cast<QWidget *>(new MultiLineBox(true, &form)) : new LineBox(&form);
+                box->setObjectName(QLatin1StringView(table->detailFields[i]));
+            }
+            for (const char *button : {table->saveButton, table->newRecordButton, table->deleteButton})
+                (new QPushButton(&form))->setObjectName(QLatin1StringView(button));
+        }
+        buildOpenPanel(form);
+        if (!drives.isEmpty()) {
+            auto *old = form.findChild<DriveList *>("Drive1");
+            auto *replacement = new DriveList(drives, old->parentWidget());
+            replacement->setObjectName("Drive1");
+            replacement->setGeometry(old->geometry());
+            delete old;
+        }
+        for (int i = 0; i < 3; ++i)
+            editors[i] = new RecordTableEditor(form, *Tables[i], dialogs, &form);
+        commands = new RecordCommands(form, dialogs, editors, &form);
+
+        // Switched on: the top row shows.
+        form.show();
+        for (const char *label : {"Label1", "Label2", "Label3"})
+            control<QWidget>(label)->show();
+    }
+
+    template<typename T = QWidget>
+    T *control(const char *name) const
+    {
+        T *found = form.findChild<T *>(QLatin1StringView(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    void click(const char *name) const
+    {
+        QWidget *target = control(name);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+    void clickFile(const QString &name) const
+    {
+        auto *files = control<FileList>("File1");
+        const auto found = files->findItems(name, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(name));
+        files->scrollToItem(found.first());
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                          files->visualItemRect(found.first()).center());
+    }
+    // Label1, the file, then the panel's Open button.
+    void open(const QString &name) const
+    {
+        click("Label1");
+        clickFile(name);
+        click("Command21");
+    }
+    void save(const QString &answer = QString())
+    {
+        if (!answer.isNull())
+            dialogs.answers.enqueue(answer);
+        click("Label2");
+    }
+
+    QString label() const { return control<QLabel>("Label3")->text(); }
+    bool panelShown() const { return control("OpenFile")->isVisible(); }
+
+    void show(const CharacterRecord &record)
+    {
+        for (int field = 0; field < CharacterRecord::FieldCount; ++field)
+            setBoxText(control(fieldBoxName(CharacterRecord::Field(field))), record.fields[field]);
+        editors[0]->loadAll(record.contacts);
+        editors[1]->loadAll(record.lifestyles);
+        editors[2]->loadAll(record.vehicles);
+    }
+    CharacterRecord shown() const
+    {
+        CharacterRecord record;
+        for (int field = 0; field < CharacterRecord::FieldCount; ++field)
+            record.fields[field] = boxText(control(fieldBoxName(CharacterRecord::Field(field))));
+        record.contacts = editors[0]->rows();
+        record.lifestyles = editors[1]->rows();
+        record.vehicles = editors[2]->rows();
+        return record;
+    }
+
+    QWidget form;
+    FakeDialogs dialogs;
+    std::array<RecordTableEditor *, 3> editors{};
+    RecordCommands *commands = nullptr;
+};
+
+CharacterRecord fullRecord(const QString &tag)
+{
+    CharacterRecord record;
+    for (int field = 0; field < CharacterRecord::FieldCount; ++field) {
+        const auto f = CharacterRecord::Field(field);
+        record.fields[field] = isMultiLineField(f) && f != CharacterRecord::Cyber
+                                   ? QStringLiteral("%1 %2\n\nsecond é line\n").arg(tag).arg(field)
+                                   : QStringLiteral("%1 %2 Ärger").arg(tag).arg(field);
+    }
+    RecordTable *tables[] = {&record.contacts, &record.lifestyles, &record.vehicles};
+    for (int t = 0; t < 3; ++t) {
+        for (int row = 1; row <= RecordTable::RowCount; ++row) {
+            const int last = tables[t]->columnCount() - 1;
+            for (int column = 0; column < last; ++column)
+                tables[t]->setCell(row, column, QStringLiteral("%1 %2/%3/%4").arg(tag).arg(t).arg(row).arg(column));
+            tables[t]->setCell(row, last, QStringLiteral("%1 notes %2\nline two").arg(tag).arg(row));
+        }
+    }
+    return record;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestOpenSave : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_root = QDir(m_dir->path()).canonicalPath();
+        QVERIFY(QDir::setCurrent(m_root));
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(QDir::rootPath());
+        m_dir.reset();
+    }
+
+    void controlsStandAsLaidOut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("hiddenAtStart");
+        QTest::newRow("Label1") << "Label1" << "" << QRect(33, 28, 42, 14) << "Open" << true;
+        QTest::newRow("Label2") << "Label2" << "" << QRect(75, 28, 45, 15) << "Save" << true;
+        QTest::newRow("Label3") << "Label3" << "" << QRect(125, 29, 167, 12) << "-" << true;
+        QTest::newRow("OpenFile") << "OpenFile" << "" << QRect(32, 47, 260, 277)
+                                  << "Open a character record" << true;
+        QTest::newRow("Dir1") << "Dir1" << "OpenFile" << QRect(9, 16, 243, 92) << "" << false;
+        QTest::newRow("File1") << "File1" << "OpenFile" << QRect(8, 110, 244, 134) << "" << false;
+        QTest::newRow("Drive1") << "Drive1" << "OpenFile" << QRect(9, 248, 108, 21) << "" << false;
+        QTest::newRow("Command21") << "Command21" << "OpenFile" << QRect(120, 249, 61, 21) << "Open" << false;
+        QTest::newRow("Command22") << "Command22" << "OpenFile" << QRect(184, 249, 69, 21) << "Cancel" << false;
+    }
+    void controlsStandAsLaidOut()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(bool, hiddenAtStart);
+
+        QWidget form;
+        buildOpenPanel(form);
+        auto *control = form.findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->isHidden(), hiddenAtStart);
+        if (auto *label = qobject_cast<QLabel *>(control)) {
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+            QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::black));
+            QVERIFY(label->autoFillBackground());
+        } else if (auto *button = qobject_cast<QPushButton *>(control)) {
+            QCOMPARE(button->text(), caption);
+        } else if (auto *frame = qobject_cast<Frame *>(control)) {
+            QCOMPARE(frame->caption(), caption);
+        }
+    }
+
+    void topRowLabelsOpenAndSaveAreClickable()
+    {
+        QWidget form;
+        buildOpenPanel(form);
+        QVERIFY(qobject_cast<ClickLabel *>(form.findChild<QWidget *>("Label1")));
+        QVERIFY(qobject_cast<ClickLabel *>(form.findChild<QWidget *>("Label2")));
+        QVERIFY(!qobject_cast<ClickLabel *>(form.findChild<QWidget *>("Label3")));
+    }
+
+    void listsStartAtTheWorkingDirectory()
+    {
+        writeFile(m_root + "/record", "x");
+        Window window;
+        QCOMPARE(window.control<DirList>("Dir1")->path(), m_root);
+        QCOMPARE(window.control<FileList>("File1")->path(), m_root);
+        QCOMPARE(window.control<FileList>("File1")->fileNames(), QStringList{"record"});
+        auto *drives = window.control<DriveList>("Drive1");
+        QCOMPARE(drives->drive(), drives->volumeOf(m_root));
+    }
+
+    void firstSaveAsksThenLaterSavesDoNot()
+    {
+        Window window;
+        CharacterRecord record;
+        record[CharacterRecord::Name] = "Jake";
+        window.show(record);
+
+        window.save("rec");
+        QCOMPARE(window.dialogs.prompts, QStringList{"Enter a filename"});
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QCOMPARE(window.commands->RecordPath(), QString("rec"));
+        QCOMPARE(window.label(), QString("rec"));
+        QCOMPARE(fileBytes(m_root + "/rec"), writeRecord(window.shown()));
+
+        setBoxText(window.control("Text5"), "Jake Armitage");
+        window.save();
+        QCOMPARE(window.dialogs.prompts.size(), 1);
+        QCOMPARE(window.commands->RecordPath(), QString("rec"));
+        QVERIFY(fileBytes(m_root + "/rec").contains("Jake Armitage\r\n"));
+        QCOMPARE(fileBytes(m_root + "/rec"), writeRecord(window.shown()));
+    }
+
+    void noNameGivenSavesNothing_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("cancelled") << QString();
+        QTest::newRow("nothing typed") << QString("");
+    }
+    void noNameGivenSavesNothing()
+    {
+        QFETCH(QString, answer);
+        Window window;
+        window.save(answer);
+        QCOMPARE(window.dialogs.messages, QStringList{"File not saved."});
+        QCOMPARE(window.commands->RecordPath(), QString());
+        QCOMPARE(window.label(), QString("-"));
+        QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+        window.save("later");
+        QCOMPARE(window.dialogs.prompts.size(), 2);
+        QVERIFY(QFile::exists(m_root + "/later"));
+    }
+
+    void failedWriteForgetsTheName()
+    {
+        Window window;
+        window.save("missing/rec");
+        QCOMPARE(window.dialogs.messages, QStringList{"File not saved."});
+        QCOMPARE(window.commands->RecordPath(), QString());
+        QCOMPARE(window.label(), QString("-"));
+
+        window.save("rec");
+        QCOMPARE(window.dialogs.prompts.size(), 2);
+        QCOMPARE(window.commands->RecordPath(), QString("rec"));
+        QVERIFY(QFile::exists(m_root + "/rec"));
+    }
+
+    void failedWriteAfterOpenKeepsThatFile()
+    {
+        QVERIFY(QDir(m_root).mkdir("sub"));
+        QCOMPARE(saveRecordFile(m_root + "/sub/rec", fullRecord("old")), SaveOutcome::Saved);
+        Window window;
+        window.control<DirList>("Dir1")->setPath(m_root + "/sub");
+        window.open("rec");
+        const QString label = window.label();
+        QVERIFY(QDir(m_root + "/sub").removeRecursively());
+
+        window.save();
+        QCOMPARE(window.dialogs.messages, QStringList{"File not saved."});
+        QCOMPARE(window.commands->RecordPath(), m_root + "/sub/rec");
+        QCOMPARE(window.label(), label);
+    }
+
+    void replacedCharactersAreSavedAndTold()
+    {
+        Window window;
+        setBoxText(window.control("Text5"), QStringLiteral("Ōkami"));
+        window.save("rec");
+        QCOMPARE(window.dialogs.messages,
+                 QStringList{"Some characters could not be stored and were saved as ?."});
+        QCOMPARE(window.commands->RecordPath(), QString("rec"));
+        QVERIFY(fileBytes(m_root + "/rec").contains("?kami\r\n"));
+    }
+
+    void openRestoresEveryFieldAndRow()
+    {
+        const CharacterRecord saved = fullRecord("saved");
+        {
+            Window writer;
+            writer.show(saved);
+            writer.save("full");
+            QCOMPARE(writer.dialogs.messages, QStringList());
+        }
+
+        Window window;
+        window.show(fullRecord("before"));
+        auto *list = window.control<ListBox>("List1");
+        list->setSelectedIndex(3);
+        QCOMPARE(boxText(window.control("Text26")), QString("before 0/4/0"));
+        setBoxText(window.control("Text26"), "typed, not stored");
+        window.dialogs.clear();
+
+        window.open("full");
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QVERIFY(!window.panelShown());
+        QCOMPARE(window.shown(), saved);
+        for (int t = 0; t < 3; ++t) {
+            auto *shownList = window.control<ListBox>(Tables[t]->list);
+            QCOMPARE(shownList->entryCount(), 50);
+            QCOMPARE(shownList->selectedIndex(), -1);
+            QCOMPARE(window.editors[t]->count(), 50);
+            for (int row = 1; row <= 50; ++row)
+                QCOMPARE(shownList->entry(row - 1), window.editors[t]->rows().cell(row, 0));
+        }
+        QCOMPARE(boxText(window.control("Text26")), QString("typed, not stored"));
+        QCOMPARE(window.commands->RecordPath(), m_root + "/full");
+    }
+
+    void openWithNoFileChosenOnlyBeeps()
+    {
+        writeFile(m_root + "/rec", "x");
+        Window window;
+        window.click("Label1");
+        QVERIFY(window.panelShown());
+        window.click("Command21");
+        QCOMPARE(window.dialogs.beeps, 1);
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QVERIFY(window.panelShown());
+        QCOMPARE(window.commands->RecordPath(), QString());
+        QCOMPARE(window.label(), QString("-"));
+    }
+
+    void cancelHidesThePanel()
+    {
+        writeFile(m_root + "/rec", "x");
+        Window window;
+        window.click("Label1");
+        window.clickFile("rec");
+        window.click("Command22");
+        QVERIFY(!window.panelShown());
+        QCOMPARE(window.commands->RecordPath(), QString());
+        QCOMPARE(window.label(), QString("-"));
+        QCOMPARE(window.dialogs.beeps, 0);
+        QCOMPARE(window.dialogs.messages, QStringList());
+    }
+
+    void pathLabelAfterOpenAndSave_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("25 characters") << 25 << false;
+        QTest::newRow("26 characters") << 26 << true;
+    }
+    void pathLabelAfterOpenAndSave()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, cut);
+        // A short directory, so that the whole path can be 25 characters.
+        QTemporaryDir shortDir(QDir::tempPath() + "/kXXXXXX");
+        QVERIFY(shortDir.isValid());
+        const QString dir = QDir::cleanPath(shortDir.path());
+        const qsizetype nameLength = length - dir.size() - 1;
+        if (nameLength < 1)
+            QSKIP("the temporary directory's path is too long");
+        const QString name = QString(nameLength - 1, u'n') + u'Z';
+        const QString path = dir + u'/' + name;
+        QCOMPARE(path.size(), length);
+        QCOMPARE(saveRecordFile(path, CharacterRecord()), SaveOutcome::Saved);
+
+        Window window;
+        window.control<DirList>("Dir1")->setPath(dir);
+        window.open(name);
+        QCOMPARE(window.commands->RecordPath(), path);
+        const QString shortForm = path.left(3) + "..." + path.right(22);
+        QCOMPARE(window.label(), cut ? shortForm : path);
+        QCOMPARE(window.label().size(), cut ? 28 : 25);
+
+        window.save();
+        QCOMPARE(window.dialogs.prompts, QStringList());
+        QCOMPARE(window.label(), path);
+        QCOMPARE(window.commands->RecordPath(), path);
+    }
+
+    // A file that is no record, or one that cannot be read, leaves the window
+    // as it was before the Open, and the next Save goes where it went before.
+    void rejectedFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<bool>("savedBefore");
+        QTest::addColumn<QString>("message");
+        const QByteArray valid = writeRecord(fullRecord("file"));
+        QTest::newRow("not a record") << QByteArray("all: keltab\n") << false << true
+                                      << "WARNING: Invalid character record!";
+        QTest::newRow("ends early") << valid.left(valid.size() - 3) << false << true
+                                    << "WARNING: Invalid character record!";
+        QTest::newRow("gone before Open") << valid << true << true << "File not opened.";
+        QTest::newRow("not a record, nothing saved") << QByteArray("LICENSE\r\n") << false << false
+                                                     << "WARNING: Invalid character record!";
+    }
+    void rejectedFileChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, removed);
+        QFETCH(bool, savedBefore);
+        QFETCH(QString, message);
+
+        writeFile(m_root + "/Makefile", content);
+        Window window;
+        const CharacterRecord before = fullRecord("before");
+        window.show(before);
+        window.control<ListBox>("List2")->setSelectedIndex(7);
+        if (savedBefore)
+            window.save("mine");
+        const QString pathBefore = window.commands->RecordPath();
+        const QString labelBefore = window.label();
+        window.dialogs.clear();
+
+        window.click("Label1");
+        window.clickFile("Makefile");
+        if (removed)
+            QVERIFY(QFile::remove(m_root + "/Makefile"));
+        window.click("Command21");
+
+        QCOMPARE(window.dialogs.messages, QStringList{message});
+        QVERIFY(!window.panelShown());
+        QCOMPARE(window.shown(), before);
+        QCOMPARE(window.control<ListBox>("List2")->selectedIndex(), 7);
+        QCOMPARE(window.commands->RecordPath(), pathBefore);
+        QCOMPARE(window.label(), labelBefore);
+
+        window.save("asked");
+        if (!removed)
+            QCOMPARE(fileBytes(m_root + "/Makefile"), content);
+        QCOMPARE(window.commands->RecordPath(), savedBefore ? QString("mine") : QString("asked"));
+        QCOMPARE(window.dialogs.prompts.size(), savedBefore ? 0 : 1);
+    }
+
+    // Choosing a drive shows its directory and that directory's files, all
+    // within the one change; so does opening a directory entry.
+    void driveDirectoryAndFileListsFollowAtOnce()
+    {
+        const QString volume = m_root + "/vol";
+        QVERIFY(QDir(volume).mkpath("inner"));
+        writeFile(volume + "/onvolume", "x");
+        writeFile(volume + "/inner/deeper", "x");
+        writeFile(m_root + "/atwork", "x");
+        Window window({"/", volume});
+        auto *drives = window.control<DriveList>("Drive1");
+        auto *dirs = window.control<DirList>("Dir1");
+        auto *files = window.control<FileList>("File1");
+
+        drives->setDrive(volume);
+        QCOMPARE(dirs->path(), volume);
+        QCOMPARE(files->path(), volume);
+        QCOMPARE(files->fileNames(), QStringList{"onvolume"});
+
+        dirs->setCurrentRow(dirs->count() - 1);
+        QTest::keyClick(dirs, Qt::Key_Return);
+        QCOMPARE(dirs->path(), volume + "/inner");
+        QCOMPARE(files->fileNames(), QStringList{"deeper"});
+
+        drives->setDrive("/");
+        QCOMPARE(dirs->path(), m_root);
+        QCOMPARE(files->fileNames(), QStringList{"atwork"});
+
+        drives->setDrive(volume);
+        QCOMPARE(dirs->path(), volume + "/inner");
+        QCOMPARE(files->fileNames(), QStringList{"deeper"});
+    }
+
+    void showingThePanelAgainReadsTheFilesAfresh()
+    {
+        QVERIFY(QDir(m_root).mkdir("sub"));
+        writeFile(m_root + "/sub/kept", "x");
+        writeFile(m_root + "/sub/gone", "x");
+        Window window;
+        window.control<DirList>("Dir1")->setPath(m_root + "/sub");
+        auto *files = window.control<FileList>("File1");
+
+        window.click("Label1");
+        window.clickFile("kept");
+        window.click("Command22");
+        writeFile(m_root + "/sub/saved", "x");
+        window.click("Label1");
+        QCOMPARE(window.control<DirList>("Dir1")->path(), m_root + "/sub");
+        QCOMPARE(files->fileNames(), (QStringList{"gone", "kept", "saved"}));
+        QCOMPARE(files->fileName(), QString("kept"));
+
+        // A click on Open while the panel shows changes nothing.
+        writeFile(m_root + "/sub/unseen", "x");
+        window.click("Label1");
+        QCOMPARE(files->fileNames(), (QStringList{"gone", "kept", "saved"}));
+
+        window.click("Command22");
+        QVERIFY(QFile::remove(m_root + "/sub/kept"));
+        window.click("Label1");
+        QCOMPARE(files->fileNames(), (QStringList{"gone", "saved", "unseen"}));
+        QCOMPARE(files->fileName(), QString());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+};
+
+QTEST_MAIN(TestOpenSave)
+#include "tst_open_save.moc"
