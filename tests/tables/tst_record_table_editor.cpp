@@ -1,5 +1,8 @@
 #include "tables/RecordTableEditor.h"
 
+#include "record/CharacterRecord.h"
+#include "record/RecordReader.h"
+#include "record/RecordWriter.h"
 #include "shell/TextBoxes.h"
 #include "support/FakeDialogs.h"
 #include "tables/ListBox.h"
@@ -18,6 +21,8 @@ const QString DeleteRefused = QStringLiteral("Choose a record to delete first!")
 
 const TableDescription *const Tables[] = {&ContactsTable, &LifeStylesTable, &VehiclesTable};
 const char *const TableNames[] = {"contacts", "lifestyles", "vehicles"};
+RecordTable CharacterRecord::*const RecordTables[] = {
+    &CharacterRecord::contacts, &CharacterRecord::lifestyles, &CharacterRecord::vehicles};
 
 // One text per column; the last column is the multi-line one and gets two lines.
 QStringList cellsFor(const QString &tag, int columns)
@@ -459,6 +464,48 @@ private slots:
         Cases[scenario].run(f);
         if (QTest::currentTestFailed())
             return;
+        QVERIFY2(f.faults.isEmpty(), qPrintable(f.faults.join('\n')));
+    }
+
+    void recordFileGivesBackTheEditedRows_data()
+    {
+        QTest::addColumn<int>("table");
+        for (int t = 0; t < int(std::size(Tables)); ++t)
+            QTest::newRow(TableNames[t]) << t;
+    }
+    void recordFileGivesBackTheEditedRows()
+    {
+        QFETCH(int, table);
+        TableForm f(*Tables[table]);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        const int columns = f.columns();
+        f.fill({cellsFor("one", columns), cellsFor("two", columns), cellsFor("three", columns),
+                cellsFor("four", columns)});
+        f.clickEntry(1);
+        f.remove();
+        f.newRecord();
+        f.clickEntry(3);
+        f.type(cellsFor("new", columns));
+        f.save();
+        f.clickEntry(0);
+        f.remove();
+        QCOMPARE(f.entries(), (QStringList{"three c0", "four c0", "new c0"}));
+        QVERIFY2(f.faults.isEmpty(), qPrintable(f.faults.join('\n')));
+
+        CharacterRecord record;
+        record.*RecordTables[table] = f.editor->rows();
+        const QByteArray file = writeRecord(record);
+        const RecordReadResult read = readRecord(file);
+        QCOMPARE(read.status, RecordReadResult::Ok);
+        QCOMPARE(read.record.*RecordTables[table], f.editor->rows());
+
+        // Loaded back, the table lists all 50 rows and saves the same file again.
+        f.load(read.record.*RecordTables[table]);
+        QCOMPARE(f.editor->count(), RecordTable::RowCount);
+        QCOMPARE(f.entries().mid(0, 4), (QStringList{"three c0", "four c0", "new c0", ""}));
+        CharacterRecord again;
+        again.*RecordTables[table] = f.editor->rows();
+        QCOMPARE(writeRecord(again), file);
         QVERIFY2(f.faults.isEmpty(), qPrintable(f.faults.join('\n')));
     }
 
