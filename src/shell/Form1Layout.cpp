@@ -49,15 +49,21 @@ T *named(T *widget, const char *name)
     return widget;
 }
 
+// White text on black: a text box's own area, or a label's or check box's
+// background. A check box keeps its indicator in the standard colours.
 void whiteOnBlack(QWidget *widget)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    palette.setColor(QPalette::Base, Qt::black);
-    palette.setColor(QPalette::Text, Qt::white);
+    if (qobject_cast<QAbstractScrollArea *>(widget)) {
+        palette.setColor(QPalette::Base, Qt::black);
+        palette.setColor(QPalette::Text, Qt::white);
+    } else {
+        palette.setColor(QPalette::Window, Qt::black);
+        palette.setColor(QPalette::WindowText, Qt::white);
+        widget->setBackgroundRole(QPalette::Window);
+        widget->setAutoFillBackground(true);
+    }
     widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 ImageControl *image(QWidget *parent, const char *name, QRect place, const QPixmap &pixmap = {})
