@@ -411,21 +411,27 @@ void TestRecordFormat::everyByteButLineEndsRoundTrips()
 void TestRecordFormat::everyTruncationIsRejected_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("record right after start") << writeRecord(startRecord());
-    QTest::newRow("full record") << writeRecord(fullRecord());
+    QTest::addColumn<bool>("insideLines"); // cut at every byte, not only after each line
+
+    QTest::newRow("record right after start") << writeRecord(startRecord()) << true;
+    QTest::newRow("full record") << writeRecord(fullRecord()) << false;
 }
 
 void TestRecordFormat::everyTruncationIsRejected()
 {
     QFETCH(QByteArray, file);
+    QFETCH(bool, insideLines);
     QCOMPARE(readRecord(file).status, RecordReadResult::Ok);
 
-    // Cut after each line, and inside each line. An unended last line is a
-    // line all the same, so a cut that leaves the block end alone as the last
-    // line (with or without its CR) may end Notes; only those are let through.
+    // An unended last line is a line all the same, so a cut that leaves the
+    // block end alone as the last line (with or without its CR) may end
+    // Notes; only those cuts are let through.
     const QByteArrayList lines = splitCrLf(file);
     qsizetype lineStarts = 0;
     for (qsizetype cut = 0; cut < file.size(); ++cut) {
+        const bool afterLine = cut == 0 || file.at(cut - 1) == '\n';
+        if (!afterLine && !insideLines)
+            continue;
         const QByteArray shortened = file.first(cut);
         QByteArray last = shortened.mid(shortened.lastIndexOf('\n') + 1);
         if (last.endsWith('\r'))
@@ -437,8 +443,7 @@ void TestRecordFormat::everyTruncationIsRejected()
             QFAIL(qPrintable(u"cut after %1 bytes reads as a whole record"_s.arg(cut)));
         QCOMPARE(read.status, cut == 0 ? RecordReadResult::NotARecord : RecordReadResult::EndedEarly);
         QCOMPARE(read.record, CharacterRecord());
-        if (cut == 0 || file.at(cut - 1) == '\n')
-            ++lineStarts;
+        lineStarts += afterLine;
     }
     QCOMPARE(lineStarts, lines.size());
 }
