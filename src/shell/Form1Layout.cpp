@@ -4,6 +4,7 @@
 #include "shell/Form1.h"
 
 #include "shell/Frame.h"
+#include "shell/SkinArt.h"
 #include "shell/ImageControl.h"
 #include "shell/TextBoxes.h"
 #include "tables/ListBox.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -26,19 +26,11 @@ QRect twips(int left, int top, int width, int height)
     return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
 }
 
-// A stand-in for the skin's bitmaps: the size is what matters to the layout.
-QPixmap picture(int width, int height, QColor colour)
+QPixmap skin(const QString &resource)
 {
-    QPixmap pixmap(width, height);
-    pixmap.fill(colour);
-    return pixmap;
-}
-
-QPixmap backgroundPicture()
-{
-    QPixmap pixmap = picture(325, 450, QColor(48, 48, 52));
-    QPainter painter(&pixmap);
-    painter.fillRect(twips(435, 330, 4020, 5655), Qt::black);
+    SkinArt::initResources();
+    QPixmap pixmap(resource);
+    Q_ASSERT_X(!pixmap.isNull(), "skin", qPrintable(resource));
     return pixmap;
 }
 
@@ -146,8 +138,8 @@ void singleTextFrame(QWidget *window, const char *name, const char *caption, con
 
 void Form1::buildScreen()
 {
-    m_background = backgroundPicture();
-    setWindowIcon(QIcon(picture(32, 32, QColor(48, 48, 52))));
+    m_background = skin(SkinArt::Background);
+    setWindowIcon(QIcon(skin(SkinArt::Icon)));
 
     auto *cover = named(new QWidget(this), "Shape1");
     cover->setGeometry(twips(435, 330, 4020, 5655));
@@ -157,15 +149,15 @@ void Form1::buildScreen()
     cover->setAutoFillBackground(true);
 
     image(this, "Image5", twips(435, 360, 4020, 5655));
-    image(this, "Image11", twips(435, 675, 4005, 4575), picture(267, 305, QColor(20, 60, 40)))->hide();
-    image(this, "Image12", twips(435, 675, 4005, 4575), picture(267, 305, QColor(60, 20, 40)))->hide();
+    image(this, "Image11", twips(435, 675, 4005, 4575), skin(SkinArt::TitlePicture))->hide();
+    image(this, "Image12", twips(435, 675, 4005, 4575), skin(SkinArt::SecondScreenPicture))->hide();
     image(this, "Image4", twips(0, 0, 4905, 6765));
 }
 
 void Form1::buildButtons()
 {
-    const QPixmap released = picture(23, 23, QColor(120, 120, 120));
-    const QPixmap pressed = picture(23, 23, QColor(80, 80, 80));
+    const QPixmap released = skin(SkinArt::ButtonUp);
+    const QPixmap pressed = skin(SkinArt::ButtonDown);
     image(this, "Image1", twips(390, 6195, 345, 345), released);
     image(this, "Image2", twips(1725, 6195, 345, 345), released);
     image(this, "Image3", twips(3105, 6195, 345, 345), released);
@@ -174,23 +166,25 @@ void Form1::buildButtons()
 
     struct Section
     {
+        int section;
         const char *button;
         int left;
         const char *off, *over, *on;
         int storeTop;
     };
     static const Section sections[] = {
-        {"Image6", 510, "NotesOff", "NotesOver", "NotesOn", 7230},
-        {"Image7", 1260, "AssetsOff", "AssetsOver", "AssetsOn", 7950},
-        {"Image8", 2025, "StatsOff", "StatsOver", "StatsOn", 8670},
-        {"Image9", 2790, "GearOff", "GearOver", "GearOn", 9390},
-        {"Image10", 3555, "RollOff", "RollOver", "RollOn", 10125},
+        {1, "Image6", 510, "NotesOff", "NotesOver", "NotesOn", 7230},
+        {2, "Image7", 1260, "AssetsOff", "AssetsOver", "AssetsOn", 7950},
+        {3, "Image8", 2025, "StatsOff", "StatsOver", "StatsOn", 8670},
+        {4, "Image9", 2790, "GearOff", "GearOver", "GearOn", 9390},
+        {5, "Image10", 3555, "RollOff", "RollOver", "RollOn", 10125},
     };
     for (const Section &s : sections) {
-        const QPixmap off = picture(51, 47, QColor(70, 70, 90));
+        const auto look = [&](SkinArt::Look l) { return skin(SkinArt::sectionPicture(s.section, l)); };
+        const QPixmap off = look(SkinArt::Look::Off);
         image(this, s.off, twips(75, s.storeTop, 765, 705), off);
-        image(this, s.over, twips(870, s.storeTop, 765, 705), picture(51, 47, QColor(90, 90, 120)));
-        image(this, s.on, twips(1665, s.storeTop, 765, 705), picture(51, 47, QColor(110, 110, 160)));
+        image(this, s.over, twips(870, s.storeTop, 765, 705), look(SkinArt::Look::Over));
+        image(this, s.on, twips(1665, s.storeTop, 765, 705), look(SkinArt::Look::On));
         image(this, s.button, twips(s.left, 5295, 765, 705), off)->setEnabled(false);
     }
 }

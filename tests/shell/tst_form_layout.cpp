@@ -7,6 +7,7 @@
 #include "shell/Frame.h"
 #include "shell/ImageControl.h"
 #include "shell/Look.h"
+#include "shell/SkinArt.h"
 #include "shell/TextBoxes.h"
 #include "support/FakeDialogs.h"
 
@@ -104,6 +105,18 @@ private slots:
         QCOMPARE(form.DragStartY, 0);
         QCOMPARE(form.WindowLeft, 0);
         QCOMPARE(form.WindowTop, 0);
+    }
+
+    void backgroundFillsTheWindow()
+    {
+        FakeDialogs dialogs;
+        Form1 form(dialogs);
+        for (QWidget *child : form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            child->hide();
+        SkinArt::initResources();
+        const QImage picture = QImage(SkinArt::Background).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), QSize(325, 450));
+        QCOMPARE(form.grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
     }
 
     void controls_data()
