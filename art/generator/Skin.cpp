@@ -226,7 +226,7 @@ void drawSocket(QImage &image, int left)
     const int size = SmallButtonSize.width();
     // A square well: shadowed at its top edge, lit at its lower edge.
     Raster::fillPath(image, roundRect(left - 4, top - 4, size + 8, size + 8, 6),
-                     [top, size](int, int y) {
+                     [=](int, int y) {
                          const double t = double(y - (top - 4)) / double(size + 8);
                          return Raster::mix(alpha(Black, 200), alpha(White, 70), t);
                      });
