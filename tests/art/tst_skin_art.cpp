@@ -311,17 +311,16 @@ void TestSkinArt::smallButtonPicturesMeetTheirSockets()
 
 void TestSkinArt::screenPicturesFadeIntoTheBlackScreen()
 {
-    for (const QString &path : {SkinArt::TitlePicture, SkinArt::SecondScreenPicture}) {
-        const QImage picture = rgb(load(path));
-        const QImage title = rgb(load(SkinArt::TitlePicture));
+    // Both pictures lie on the black screen below its top row of commands:
+    // their top edge and their sides down to the horizon are black, so no
+    // seam shows where they end.
+    const QImage title = rgb(load(SkinArt::TitlePicture));
+    const QImage second = rgb(load(SkinArt::SecondScreenPicture));
+    for (const QImage &picture : {title, second})
         for (QRgb pixel : border(picture.copy(0, 0, picture.width(), 200)))
-            QVERIFY2(pixel == qRgb(0, 0, 0), qPrintable(path));
-        QVERIFY(differingPixels(picture, title) > 0 || path == SkinArt::TitlePicture);
-    }
-    QVERIFY(differingPixels(rgb(load(SkinArt::TitlePicture)), rgb(load(SkinArt::SecondScreenPicture)))
-            > 267 * 305 / 10);
-    // The pictures lie on the screen, clear of the cover's edges.
-    QVERIFY(ScreenCover.contains(QRect(ScreenPicturePlace, QSize(267, 305))));
+            QCOMPARE(pixel, qRgb(0, 0, 0));
+    QVERIFY(QRect(ScreenCover).contains(QRect(ScreenPicturePlace, title.size())));
+    QVERIFY(differingPixels(title, second) > 267 * 305 / 10);
 }
 
 QTEST_GUILESS_MAIN(TestSkinArt)
