@@ -52,7 +52,14 @@ within 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvf
 export DISPLAY=":$(head -n1 "$work/display")"
 echo "display $DISPLAY"
 
-QT_QPA_PLATFORM=xcb "$keltab" >"$work/app.log" 2>&1 &
+# Under LeakSanitizer: the X11 platform's session bus library keeps a buffer
+# for the life of the process; that is no leak of ours.
+supp="$work/lsan.supp"
+sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}" | xargs -r cat >"$supp" 2>/dev/null || true
+echo "leak:libdbus-1.so" >>"$supp"
+lsan_options=$(sed 's/suppressions=[^:]*//' <<<"${LSAN_OPTIONS:-}")
+
+LSAN_OPTIONS="suppressions=$supp:$lsan_options" QT_QPA_PLATFORM=xcb "$keltab" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 window=""
