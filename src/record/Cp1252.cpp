@@ -61,16 +61,11 @@ QByteArray toCp1252(const QString &text, int *unmappable)
     return bytes;
 }
 
-QString fromCp1252(QByteArrayView bytes)
+QString fromCp1252(const QByteArray &bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
         out[i] = QChar(DecodeTable[static_cast<unsigned char>(bytes[i])]);
     return text;
-}
-
-QString fromCp1252(const QByteArray &bytes)
-{
-    return fromCp1252(QByteArrayView(bytes));
 }

@@ -14,4 +14,3 @@ QByteArray toCp1252(const QString &text, int *unmappable = nullptr);
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+0081, U+008D, U+008F, U+0090 and
 // U+009D, which toCp1252 turns back into the same bytes.
 QString fromCp1252(const QByteArray &bytes);
-QString fromCp1252(QByteArrayView bytes);

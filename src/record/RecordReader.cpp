@@ -3,9 +3,12 @@
 #include "record/Cp1252.h"
 #include "record/RecordWriter.h"
 
-#include <QStringList>
-
 namespace {
+
+QString decoded(QByteArrayView line)
+{
+    return fromCp1252(QByteArray::fromRawData(line.data(), line.size()));
+}
 
 bool isMarker(QByteArrayView line, unsigned char marker)
 {
@@ -95,7 +98,7 @@ private:
     {
         if (!readLine())
             return false;
-        value = fromCp1252(m_current);
+        value = decoded(m_current);
         return true;
     }
 
@@ -116,15 +119,23 @@ private:
     // "\n", so the line breaks written survive, empty lines included.
     bool readBlock(unsigned char end, QString &text)
     {
-        QStringList lines;
+        text.clear();
+        bool first = true;
         while (!isMarker(m_current, end)) {
             if (!readLine())
                 return false;
             if (!isMarker(m_current, end))
-                lines << fromCp1252(m_current);
+                appendLine(text, first);
         }
-        text = lines.join(u'\n');
         return true;
+    }
+
+    void appendLine(QString &text, bool &first)
+    {
+        if (!first)
+            text += u'\n';
+        text += decoded(m_current);
+        first = false;
     }
 
     // Cyber is the one text with no marker after it. Contact row 1 begins
@@ -152,13 +163,12 @@ private:
 
     bool readCyber(QString &cyber)
     {
-        QStringList lines;
+        bool first = true;
         for (int count = cyberLineCount(); count > 0; --count) {
             if (!readLine())
                 return false;
-            lines << fromCp1252(m_current);
+            appendLine(cyber, first);
         }
-        cyber = lines.join(u'\n');
         return true;
     }
 
