@@ -4,7 +4,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
 class Dialogs;
+class RecordCommands;
 
 // The one window: a borderless gadget whose case is the background picture,
 // with the screen, the small buttons, the section buttons and every section's
@@ -39,6 +42,19 @@ public:
 
     Dialogs &dialogs() const { return m_dialogs; }
 
+    // The window's named operations.
+    void savedata();
+    void loaddata();
+    void UpdatePics();
+    void DisableStats();
+    void disableAssets();
+    void DisableGear();
+    void DisableRoll();
+
+signals:
+    // The program is about to end: Close was released over its button.
+    void programEnding();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     // Qt::Tool windows do not end the program when they close, so the
@@ -60,6 +76,20 @@ private:
     void applyStacking();
     void Form_Load();
 
+    // The gadget's own handlers: small buttons, section buttons, tabs, drag.
+    void connectGadget();
+    void Image1_MouseDown();
+    void Image2_MouseUp(QPoint pos);
+    void Image3_MouseUp(QPoint pos);
+    void Image4_MouseDown(QPoint pos);
+    void Image4_MouseMove();
+    void sectionButtonMouseMove(int section);
+    void chooseSection(int section);
+    void endProgram();
+    void setShown(std::initializer_list<const char *> names, bool shown) const;
+    void givePicture(const char *button, const char *store) const;
+
     Dialogs &m_dialogs;
+    RecordCommands *m_record = nullptr;
     QPixmap m_background;
 };

@@ -1,3 +1,34 @@
 #include "shell/Form1.h"
 
-void Form1::attachSubsystems() {}
+#include "dice/RandomSource.h"
+#include "dice/RollCommand.h"
+#include "record/OpenPanel.h"
+#include "record/RecordCommands.h"
+#include "tables/RecordTableEditor.h"
+#include "tables/TableDescription.h"
+
+void Form1::attachSubsystems()
+{
+    buildOpenPanel(*this);
+
+    auto *contacts = new RecordTableEditor(*this, ContactsTable, m_dialogs, this);
+    auto *lifestyles = new RecordTableEditor(*this, LifeStylesTable, m_dialogs, this);
+    auto *vehicles = new RecordTableEditor(*this, VehiclesTable, m_dialogs, this);
+    m_record = new RecordCommands(*this, m_dialogs, {contacts, lifestyles, vehicles}, this);
+
+    // One sequence of dice for the whole run, seeded once at start.
+    static MersenneRandomSource random;
+    new RollCommand(*this, m_dialogs, random, this);
+
+    connectGadget();
+}
+
+void Form1::savedata()
+{
+    m_record->savedata();
+}
+
+void Form1::loaddata()
+{
+    m_record->loaddata();
+}
