@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QStorageInfo>
 
 namespace {
@@ -25,21 +26,25 @@ QStringList mountedVolumeRoots()
 }
 } // namespace
 
-DriveList::DriveList(QWidget *parent) : DriveList(mountedVolumeRoots(), parent) {}
-
-DriveList::DriveList(const QStringList &volumeRoots, QWidget *parent) : QComboBox(parent)
+DriveList::DriveList(QWidget *parent) : QComboBox(parent)
 {
-    fill(volumeRoots);
-    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::driveChanged);
+    setVolumes(mountedVolumeRoots());
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            emit driveChanged();
+    });
 }
 
-void DriveList::fill(const QStringList &volumeRoots)
+void DriveList::setVolumes(const QStringList &volumeRoots)
 {
     QStringList roots;
     for (const QString &root : volumeRoots)
         roots << cleanAbsolute(root);
     roots.removeDuplicates();
     roots.sort();
+
+    const QScopedValueRollback filling(m_filling, true);
+    clear();
     for (const QString &root : roots)
         addItem(root, root);
     setCurrentIndex(findData(volumeOf(QDir::currentPath())));

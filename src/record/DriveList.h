@@ -17,10 +17,12 @@ class DriveList : public QComboBox
 {
     Q_OBJECT
 public:
-    // The mounted volumes of the machine.
+    // Offers the mounted volumes of the machine.
     explicit DriveList(QWidget *parent = nullptr);
-    // The given volume roots, for a machine laid out by the caller.
-    explicit DriveList(const QStringList &volumeRoots, QWidget *parent = nullptr);
+
+    // Offers the given volume roots instead and chooses the one that holds
+    // the working directory, raising no change.
+    void setVolumes(const QStringList &volumeRoots);
 
     QStringList drives() const;
     // The chosen drive's root path.
@@ -40,8 +42,8 @@ signals:
     void driveChanged();
 
 private:
-    void fill(const QStringList &volumeRoots);
     void rememberShown(const QString &directory);
 
     QHash<QString, QString> m_lastShown; // volume root -> directory
+    bool m_filling = false;
 };

@@ -212,10 +212,13 @@ private slots:
         const QString volume = m_root + "/vol";
         QVERIFY(QDir(volume).mkpath("deep/deeper"));
         QVERIFY(QDir::setCurrent(m_root + "/vol/../"));
-        DriveList drives({"/", volume});
+        DriveList drives;
+        QSignalSpy driveChanges(&drives, &DriveList::driveChanged);
+        drives.setVolumes({"/", volume, volume + "/"});
+        QCOMPARE(drives.drives(), (QStringList{"/", volume}));
+        QCOMPARE(driveChanges.size(), 0);
         DirList dirs;
         drives.followDirectories(&dirs);
-        QSignalSpy driveChanges(&drives, &DriveList::driveChanged);
         QCOMPARE(drives.drive(), QString("/"));
         QCOMPARE(drives.volumeOf(volume + "/deep"), volume);
         QCOMPARE(drives.volumeOf(m_root + "/volume"), QString("/"));

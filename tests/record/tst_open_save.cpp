@@ -1,11 +1,11 @@
 #include "record/DirList.h"
 #include "record/DriveList.h"
 #include "record/FileList.h"
-#include "record/OpenPanel.h"
 #include "record/RecordCommands.h"
 #include "record/RecordFile.h"
 #include "record/RecordWriter.h"
 #include "shell/ClickLabel.h"
+#include "shell/Form1.h"
 #include "shell/Frame.h"
 #include "shell/TextBoxes.h"
 #include "support/FakeDialogs.h"
@@ -19,50 +19,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
 const TableDescription *const Tables[3] = {&ContactsTable, &LifeStylesTable, &VehiclesTable};
 
-// The record's boxes, the three tables' controls and the Open panel on one
-// plain widget, bound as the window binds them.
+// The program's window, switched on as far as the top row goes.
 class Window
 {
 public:
-    // Built in the working directory; drives, when given, replace the
+    // Built in the working directory; drives, when given, stand for the
     // machine's volumes in the drive list.
-    explicit Window(const QStringList &drives = {})
+    explicit Window(const QStringList &drives = {}) : form(dialogs)
     {
-        form.resize(325, 450);
-        for (int field = 0; field < CharacterRecord::FieldCount; ++field) {
-            const auto f = CharacterRecord::Field(field);
-            QWidget *box = isMultiLineField(f) ? static_cast<QWidget *>(new MultiLineBox(true, &form))
-                                               : new LineBox(&form);
-            box->setObjectName(QLatin1StringView(fieldBoxName(f)));
-        }
-        for (const TableDescription *table : Tables) {
-            (new ListBox(&form))->setObjectName(QLatin1StringView(table->list));
-            for (std::size_t i = 0; i < table->detailFields.size(); ++i) {
-                const bool multi = i + 1 == table->detailFields.size();
-                QWidget *box = multi ? static_cast<QWidget *>(new MultiLineBox(true, &form)) : new LineBox(&form);
-                box->setObjectName(QLatin1StringView(table->detailFields[i]));
-            }
-            for (const char *button : {table->saveButton, table->newRecordButton, table->deleteButton})
-                (new QPushButton(&form))->setObjectName(QLatin1StringView(button));
-        }
-        buildOpenPanel(form);
-        if (!drives.isEmpty()) {
-            auto *old = form.findChild<DriveList *>("Drive1");
-            auto *replacement = new DriveList(drives, old->parentWidget());
-            replacement->setObjectName("Drive1");
-            replacement->setGeometry(old->geometry());
-            delete old;
-        }
-        for (int i = 0; i < 3; ++i)
-            editors[i] = new RecordTableEditor(form, *Tables[i], dialogs, &form);
-        commands = new RecordCommands(form, dialogs, editors, &form);
+        commands = form.findChild<RecordCommands *>();
+        // The editors are made in the order Contacts, LifeStyles, Vehicles.
+        const auto made = form.findChildren<RecordTableEditor *>(Qt::FindDirectChildrenOnly);
+        QVERIFY(commands && made.size() == 3);
+        std::copy(made.begin(), made.end(), editors.begin());
+        if (!drives.isEmpty())
+            control<DriveList>("Drive1")->setVolumes(drives);
 
-        // Switched on: the top row shows.
         form.show();
         for (const char *label : {"Label1", "Label2", "Label3"})
             control<QWidget>(label)->show();
@@ -71,10 +50,7 @@ public:
     template<typename T = QWidget>
     T *control(const char *name) const
     {
-        T *found = form.findChild<T *>(QLatin1StringView(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return form.control<T>(name);
     }
 
     void click(const char *name) const
@@ -127,8 +103,8 @@ public:
         return record;
     }
 
-    QWidget form;
     FakeDialogs dialogs;
+    Form1 form;
     std::array<RecordTableEditor *, 3> editors{};
     RecordCommands *commands = nullptr;
 };
@@ -211,11 +187,11 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, hiddenAtStart);
 
-        QWidget form;
-        buildOpenPanel(form);
+        FakeDialogs dialogs;
+        Form1 form(dialogs);
         auto *control = form.findChild<QWidget *>(name);
         QVERIFY(control);
-        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->parentWidget()->objectName(), parent.isEmpty() ? QString("Form1") : parent);
         QCOMPARE(control->geometry(), geometry);
         QCOMPARE(control->isHidden(), hiddenAtStart);
         if (auto *label = qobject_cast<QLabel *>(control)) {
@@ -232,8 +208,8 @@ private slots:
 
     void topRowLabelsOpenAndSaveAreClickable()
     {
-        QWidget form;
-        buildOpenPanel(form);
+        FakeDialogs dialogs;
+        Form1 form(dialogs);
         QVERIFY(qobject_cast<ClickLabel *>(form.findChild<QWidget *>("Label1")));
         QVERIFY(qobject_cast<ClickLabel *>(form.findChild<QWidget *>("Label2")));
         QVERIFY(!qobject_cast<ClickLabel *>(form.findChild<QWidget *>("Label3")));
