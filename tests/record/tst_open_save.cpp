@@ -26,7 +26,7 @@
 namespace {
 const TableDescription *const Tables[3] = {&ContactsTable, &LifeStylesTable, &VehiclesTable};
 
-// The program's window, switched on as far as the top row goes.
+// The program's window, switched on.
 class Window
 {
 public:
@@ -43,8 +43,10 @@ public:
             control<DriveList>("Drive1")->setVolumes(drives);
 
         form.show();
-        for (const char *label : {"Label1", "Label2", "Label3"})
-            control<QWidget>(label)->show();
+        QWidget *power = control("Image1");
+        QTest::mousePress(power, Qt::LeftButton, {}, power->rect().center());
+        QTest::mouseRelease(power, Qt::LeftButton, {}, power->rect().center());
+        QVERIFY(control("Label1")->isVisible() && control("Label3")->isVisible());
     }
 
     template<typename T = QWidget>
