@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Drives the real program in a virtual X server as a user would: switches it
+# on, types a few record fields, saves under a typed name and compares the
+# file with the one expected byte for byte; then changes a field, opens the
+# file again through the Open panel with the pointer and saves it back, which
+# must give the same bytes once more.
+#
+# Usage: e2e_open_save.sh KELTAB OUTPUT_DIR
+set -euo pipefail
+
+keltab=$(realpath "$1")
+out=$2
+mkdir -p "$out"
+
+for tool in Xvfb xdotool cmp od; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (run scripts/setup)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ -s "$work/app.log" ] && { echo "--- program output"; cat "$work/app.log"; }
+    exit 1
+}
+
+# Wait up to $1 tenths of a second for the command after it to succeed.
+within() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+within 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# A name typed without a directory names a file in the working directory.
+records="$work/records"
+mkdir -p "$records"
+(cd "$records" && exec env QT_QPA_PLATFORM=xcb "$keltab") >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window=""
+find_window() {
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
+    window=$(xdotool search --onlyvisible --name '^KELTAB$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+within 100 find_window || fail "no window named KELTAB appeared"
+
+# Places inside the window, in pixels from its corner.
+click() {
+    xdotool mousemove --sync --window "$window" "$1" "$2" click 1
+    sleep 0.2
+}
+power=(37 424)
+stats_button=(160 376)
+notes_button=(59 376)
+name_box=(175 73)   # Text5
+race_box=(245 100)  # Text8
+strength_box=(127 175) # Text11
+notes_box=(163 197) # Text1
+open_label=(54 35)  # Label1
+save_label=(97 35)  # Label2
+first_file=(80 164) # the first entry of File1
+open_button=(182 306) # Command21
+
+type_into() {
+    click "$1" "$2"
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$3"
+}
+
+dialog=""
+find_dialog() {
+    dialog=$(xdotool search --onlyvisible --name '^QV KELTAB$' 2>/dev/null | head -n1)
+    [ -n "$dialog" ]
+}
+
+click "${power[@]}"
+click "${stats_button[@]}"
+type_into "${name_box[@]}" "Jake Armitagé"
+type_into "${race_box[@]}" "Human"
+type_into "${strength_box[@]}" "5"
+click "${notes_button[@]}"
+click "${notes_box[@]}"
+xdotool windowfocus --sync "$window" type --delay 20 "first line"
+xdotool key Return
+xdotool type --delay 20 "second line"
+
+click "${save_label[@]}"
+within 50 find_dialog || fail "Save showed no input box"
+xdotool windowfocus --sync "$dialog" type --delay 20 "jake"
+xdotool key Return
+saved="$records/jake"
+within 50 test -s "$saved" || fail "Save wrote no file $saved"
+
+# The record as Save writes it, Windows-1252 with CR LF line ends.
+expected="$out/e2e_open_save_expected"
+{
+    line() { printf '%s\r\n' "$1"; }
+    marker() { printf "\\x$1\\r\\n"; }
+    marker c8
+    printf 'Jake Armitag\xe9\r\n'
+    line ""; line ""; line Human; line ""; line ""
+    line 5
+    for _ in {1..10}; do line ""; done
+    marker c9; line ""; marker ca; line ""; marker cb; line ""; marker cc; line ""
+    for _ in {1..100}; do line ""; line ""; marker e6; line ""; marker e7; done
+    for _ in {1..50}; do
+        for _ in {1..6}; do line ""; done
+        marker e6; line ""; marker e7
+    done
+    line ""; line ""; line ""; line ""; line " "; line ""; line ""
+    for _ in {1..3}; do marker e6; line ""; marker e7; done
+    marker e6; line "first line"; line "second line"; marker e7
+} >"$expected"
+
+cp "$saved" "$out/e2e_open_save_written"
+cmp "$expected" "$saved" || fail "the file differs from $expected: see $out/e2e_open_save_written"
+echo "Save wrote $(wc -c <"$saved") bytes as expected"
+
+# Change the name, then open the file again through the panel.
+click "${stats_button[@]}"
+type_into "${name_box[@]}" "Changed"
+before=$(stat -c %i "$saved")
+click "${open_label[@]}"
+click "${first_file[@]}"
+click "${open_button[@]}"
+find_dialog && fail "Open showed a box"
+
+# Saving now writes the record that the Open brought back, to the file
+# opened, without asking; the write replaces the file, a new inode.
+click "${save_label[@]}"
+replaced() { [ "$(stat -c %i "$saved")" != "$before" ]; }
+within 50 replaced || { find_dialog && fail "the second Save showed a box"; fail "the second Save wrote nothing"; }
+find_dialog && fail "the second Save showed a box"
+cmp "$expected" "$saved" || { cp "$saved" "$out/e2e_open_save_written"; fail "after Open and Save the file differs from $expected"; }
+echo "Open brought the record back and Save wrote it unchanged"
+echo PASS
