@@ -5,6 +5,7 @@
 #include "record/FileList.h"
 #include "record/RecordFile.h"
 #include "shell/ClickLabel.h"
+#include "shell/Controls.h"
 #include "shell/Dialogs.h"
 #include "shell/TextBoxes.h"
 #include "tables/RecordTableEditor.h"
@@ -12,13 +13,6 @@
 #include <QPushButton>
 
 namespace {
-template<typename T>
-T *control(QWidget &form, const char *name)
-{
-    T *found = form.findChild<T *>(QLatin1StringView(name));
-    Q_ASSERT_X(found, "RecordCommands", name);
-    return found;
-}
 
 // The path label's short form of a path after an Open.
 QString shortPath(const QString &path)
@@ -34,26 +28,26 @@ RecordCommands::RecordCommands(QWidget &form, Dialogs &dialogs,
     : QObject(parent),
       m_dialogs(dialogs),
       m_tables(tables),
-      m_panel(control<QWidget>(form, "OpenFile")),
-      m_pathLabel(control<QLabel>(form, "Label3")),
-      m_drives(control<DriveList>(form, "Drive1")),
-      m_directories(control<DirList>(form, "Dir1")),
-      m_files(control<FileList>(form, "File1"))
+      m_panel(findControl<QWidget>(form, "OpenFile")),
+      m_pathLabel(findControl<QLabel>(form, "Label3")),
+      m_drives(findControl<DriveList>(form, "Drive1")),
+      m_directories(findControl<DirList>(form, "Dir1")),
+      m_files(findControl<FileList>(form, "File1"))
 {
     for (int field = 0; field < CharacterRecord::FieldCount; ++field)
-        m_boxes[field] = control<QWidget>(form, fieldBoxName(CharacterRecord::Field(field)));
+        m_boxes[field] = findControl<QWidget>(form, fieldBoxName(CharacterRecord::Field(field)));
 
-    connect(control<ClickLabel>(form, "Label1"), &ClickLabel::clicked, this, &RecordCommands::showPanel);
-    connect(control<QPushButton>(form, "Command22"), &QPushButton::clicked, this,
+    connect(findControl<ClickLabel>(form, "Label1"), &ClickLabel::clicked, this, &RecordCommands::showPanel);
+    connect(findControl<QPushButton>(form, "Command22"), &QPushButton::clicked, this,
             &RecordCommands::hidePanel);
     // Choosing a drive sets the directory list's path, whose change sets the
     // file list's path, all inside the one handler.
     m_drives->followDirectories(m_directories);
     connect(m_drives, &DriveList::driveChanged, this, &RecordCommands::driveChanged);
     connect(m_directories, &DirList::pathChanged, this, &RecordCommands::directoryChanged);
-    connect(control<QPushButton>(form, "Command21"), &QPushButton::clicked, this,
+    connect(findControl<QPushButton>(form, "Command21"), &QPushButton::clicked, this,
             &RecordCommands::openCommand);
-    connect(control<ClickLabel>(form, "Label2"), &ClickLabel::clicked, this,
+    connect(findControl<ClickLabel>(form, "Label2"), &ClickLabel::clicked, this,
             &RecordCommands::saveCommand);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Controls.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -34,10 +36,7 @@ public:
     template <class T = QWidget>
     T *control(const char *name) const
     {
-        T *found = findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("Form1 has no control %s of the kind asked for", name);
-        return found;
+        return findControl<T>(*this, name);
     }
 
     Dialogs &dialogs() const { return m_dialogs; }

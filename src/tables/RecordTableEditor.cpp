@@ -1,5 +1,6 @@
 #include "tables/RecordTableEditor.h"
 
+#include "shell/Controls.h"
 #include "shell/Dialogs.h"
 #include "shell/TextBoxes.h"
 #include "tables/ListBox.h"
@@ -7,33 +8,23 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace {
-template<typename T>
-T *control(QWidget &form, const char *name)
-{
-    T *found = form.findChild<T *>(QLatin1StringView(name));
-    Q_ASSERT_X(found, "RecordTableEditor", name);
-    return found;
-}
-} // namespace
-
 RecordTableEditor::RecordTableEditor(QWidget &form, const TableDescription &description,
                                      Dialogs &dialogs, QObject *parent)
     : QObject(parent),
       m_limitMessage(QString::fromUtf8(description.limitMessage)),
       m_dialogs(dialogs),
-      m_list(control<ListBox>(form, description.list)),
+      m_list(findControl<ListBox>(form, description.list)),
       m_rows(int(description.detailFields.size()))
 {
     for (const char *name : description.detailFields)
-        m_detailFields.push_back(control<QWidget>(form, name));
+        m_detailFields.push_back(findControl<QWidget>(form, name));
 
     connect(m_list, &ListBox::listClicked, this, &RecordTableEditor::showSelectedRow);
-    connect(control<QPushButton>(form, description.newRecordButton), &QPushButton::clicked, this,
+    connect(findControl<QPushButton>(form, description.newRecordButton), &QPushButton::clicked, this,
             &RecordTableEditor::newRecord);
-    connect(control<QPushButton>(form, description.saveButton), &QPushButton::clicked, this,
+    connect(findControl<QPushButton>(form, description.saveButton), &QPushButton::clicked, this,
             &RecordTableEditor::saveRecord);
-    connect(control<QPushButton>(form, description.deleteButton), &QPushButton::clicked, this,
+    connect(findControl<QPushButton>(form, description.deleteButton), &QPushButton::clicked, this,
             &RecordTableEditor::deleteRecord);
 }
 
