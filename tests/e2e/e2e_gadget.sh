@@ -1,0 +1,318 @@
+#!/usr/bin/env bash
+# Drives the gadget's own buttons in the real window under a virtual X server,
+# with the pointer and the keyboard as a user would: switches it on, chooses
+# Stats and types a name, goes to Roll and back, switches off and on, drags
+# the window by its case, checks that presses on the screen and on a button
+# start no drag, and ends the program with Close. Each screen is saved as a
+# PNG in the output directory, for a look by eye.
+#
+# Usage: e2e_gadget.sh KELTAB OUTPUT_DIR
+set -euo pipefail
+
+keltab=$(realpath "$1")
+out=$2
+mkdir -p "$out"
+
+for tool in Xvfb xdotool xwininfo import convert md5sum; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (run scripts/setup)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ -s "$work/app.log" ] && { echo "--- program output"; cat "$work/app.log"; }
+    exit 1
+}
+
+# Wait up to $1 tenths of a second for the command after it to succeed.
+within() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# No window manager: a move that the program asks for is applied at once.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+within 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+echo "display $DISPLAY"
+
+# Under LeakSanitizer: the X11 platform's session bus library keeps a buffer
+# for the life of the process; that is no leak of ours.
+supp="$work/lsan.supp"
+sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}" | xargs -r cat >"$supp" 2>/dev/null || true
+echo "leak:libdbus-1.so" >>"$supp"
+lsan_options=$(sed 's/suppressions=[^:]*//' <<<"${LSAN_OPTIONS:-}")
+
+(cd "$work" && exec env LSAN_OPTIONS="suppressions=$supp:$lsan_options" QT_QPA_PLATFORM=xcb "$keltab") \
+    >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window=""
+find_window() {
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
+    window=$(xdotool search --onlyvisible --name '^KELTAB$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+within 100 find_window || fail "no window named KELTAB appeared"
+
+# The window's place on the screen, "X Y", as the X server has it.
+place() {
+    xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left [XY]: *//p' | paste -sd' '
+}
+
+# Places inside the window, in pixels from its corner.
+power=(37 424)
+main_button=(126 424)
+close_button=(218 424)
+notes_button=(59 376)
+assets_button=(110 376)
+stats_button=(160 376)
+gear_button=(211 376)
+roll_button=(262 376)
+open_label=(54 35)
+name_box=(175 73)       # Text5
+age_box=(89 99)          # Text6, below the name: takes the focus off Text5
+screen_only=(160 351)   # the screen surface, between the tab row and the buttons
+case_point=(20 10)      # the gadget's case, 20 right of and 10 below the corner
+
+# Without --sync: xdotool waits for a move that never comes when the pointer
+# is there already.
+pointer_to() {
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.15
+}
+click() {
+    pointer_to "$1" "$2"
+    xdotool click 1
+    sleep 0.3
+}
+
+# The window's image, cropped from the whole screen; and a fingerprint of a
+# rectangle of it ("W H X Y" in window pixels).
+grab() {
+    local at
+    read -r -a at <<<"$(place)"
+    import -window root "$work/root.png" 2>/dev/null || return 1
+    convert "$work/root.png" -crop "325x450+${at[0]}+${at[1]}" +repage "$1"
+}
+print_of() {
+    grab "$work/now.png" || return 1
+    convert "$work/now.png" -crop "${1}x${2}+${3}+${4}" +repage rgb:- | md5sum | cut -d' ' -f1
+}
+screen_area=(268 377 29 22)   # the screen, the row of section buttons included
+name_area=(196 13 80 67)      # inside Text5
+
+# Saves the window as it is now under the given name, once it has settled.
+# A nudge of the pointer first: the button of a section chosen before keeps
+# its on picture until the pointer moves.
+shot() {
+    xdotool mousemove_relative -- 1 0
+    sleep 0.4
+    grab "$out/gadget_$1.png" || fail "no screenshot $1"
+    echo "screenshot $out/gadget_$1.png"
+}
+
+screen_is() { [ "$(print_of "${screen_area[@]}")" = "$1" ]; }
+screen_is_not() { [ "$(print_of "${screen_area[@]}")" != "$1" ]; }
+
+start=$(place)
+echo "window $window at $start"
+within 50 grab "$work/first.png" || fail "no screenshot at start"
+black=$(print_of "${screen_area[@]}")
+shot start
+
+# --- Power on: the title picture shows.
+click "${power[@]}"
+within 30 screen_is_not "$black" || fail "Power did not switch the screen on"
+# The pointer rests on the case, so every section button shows its off picture.
+pointer_to "${case_point[@]}"
+sleep 0.4
+main_screen=$(print_of "${screen_area[@]}")
+shot main
+echo "switched on"
+
+# --- Stats, a name typed into Text5, and a few values besides.
+click "${stats_button[@]}"
+within 30 screen_is_not "$main_screen" || fail "Stats showed nothing"
+click "${age_box[@]}"
+sleep 0.3
+empty_name=$(print_of "${name_area[@]}")
+click "${name_box[@]}"
+xdotool type --delay 20 "Kestrel Vane"
+# The focus leaves Text5, so that no caret blinks in it.
+type_into() {
+    click "$1" "$2"
+    xdotool type --delay 20 "$3"
+}
+type_into "${age_box[@]}" 27
+type_into 154 99 F       # Text7, Sex
+type_into 245 100 Elf    # Text8, Race
+type_into 127 175 3      # Text11, Strength
+type_into 127 200 4      # Text12, Body
+type_into 127 224 6      # Text13, Quickness
+type_into 256 177 5      # Text17, Charisma
+type_into 255 201 6      # Text18, Intelligence
+type_into 256 226 5      # Text19, Willpower
+sleep 0.3
+typed_name=$(print_of "${name_area[@]}")
+[ "$typed_name" != "$empty_name" ] || fail "the typed name does not show in Text5"
+echo "Stats chosen and a name typed"
+
+# --- Roll and back: the name is still there.
+click "${roll_button[@]}"
+name_now() { [ "$(print_of "${name_area[@]}")" = "$1" ]; }
+within 30 eval '! name_now "$typed_name"' || fail "Text5 still shows while Roll is chosen"
+result_area=(200 26 70 127)   # the result line Label7
+no_result=$(print_of "${result_area[@]}")
+type_into 161 59 6       # Text2, dice
+type_into 161 85 4       # Text3, target number
+click 162 177            # Command1, Roll
+result_shown() { [ "$(print_of "${result_area[@]}")" != "$no_result" ]; }
+within 30 result_shown || fail "Roll showed no result"
+pointer_to "${roll_button[@]}"
+shot roll
+click "${stats_button[@]}"
+within 30 name_now "$typed_name" || fail "the name is gone after Roll and back"
+shot stats
+echo "Roll and back: the name is kept"
+
+# --- The other sections and tabs, for the screenshots.
+click "${notes_button[@]}"
+type_into 163 197 "Owes Bo a favour. Meet at the docks, after dark."
+pointer_to "${notes_button[@]}"
+shot notes
+# A contact, to see in the list later.
+click "${assets_button[@]}"
+click 165 302            # Command23, New Record
+click 80 195             # its entry in List1
+type_into 181 72 "Bo Tanner"      # Text26
+type_into 190 96 "Fixer"          # Text27
+click 77 302             # Command4, Save
+contacts_area=(240 88 40 189)      # inside List1
+contacts=$(print_of "${contacts_area[@]}")
+pointer_to "${assets_button[@]}"
+shot assets
+click "${gear_button[@]}"
+shot gear
+click "${stats_button[@]}"
+click 94 333   # Stats tab "Skills" (Command2)
+pointer_to "${stats_button[@]}"
+shot skills
+click "${open_label[@]}"
+pointer_to "${screen_only[@]}"
+shot open
+click 218 315  # the Open panel's Cancel (Command22)
+shot open_closed
+
+# --- Switch off: the whole screen is black; on again: the main screen, no section.
+click "${power[@]}"
+within 30 screen_is "$black" || fail "the screen is not black after switching off"
+shot off
+click "${power[@]}"
+pointer_to "${case_point[@]}"
+within 30 screen_is "$main_screen" || fail "switching on again does not show the main screen alone"
+echo "switched off and on"
+
+# --- Main: the second screen picture.
+click "${main_button[@]}"
+pointer_to "${case_point[@]}"
+within 30 screen_is_not "$main_screen" || fail "Main did not change the screen picture"
+shot second_picture
+click "${main_button[@]}"
+pointer_to "${case_point[@]}"
+within 30 screen_is "$main_screen" || fail "Main did not bring the title picture back"
+echo "Main turns the screen pictures over"
+
+# --- Dragging by the case: 20, 10 from the corner, 7 right and 3 up.
+read -r x0 y0 <<<"$(place)"
+pointer_to "${case_point[@]}"
+xdotool mousedown 1
+sleep 0.2
+xdotool mousemove_relative --sync -- 7 -3
+sleep 0.3
+xdotool mouseup 1
+sleep 0.2
+moved() { [ "$(place)" = "$((x0 + 7)) $((y0 - 3))" ]; }
+within 30 moved || fail "the drag moved the window from $x0 $y0 to $(place), not by 7, -3"
+echo "dragged by the case to $(place)"
+
+# After the release, the pointer moves over the case without moving the window.
+xdotool mousemove_relative --sync -- 15 9
+sleep 0.3
+moved || fail "the window moved after the drag ended: $(place)"
+
+# A drag in small steps, each one while the window is still moving from the
+# one before: the pressed point stays under the pointer all the way.
+read -r x0 y0 <<<"$(place)"
+pointer_to "${case_point[@]}"
+xdotool mousedown 1
+sleep 0.2
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove_relative -- 3 2
+done
+sleep 0.3
+xdotool mouseup 1
+stepped() { [ "$(place)" = "$((x0 + 30)) $((y0 + 20))" ]; }
+within 30 stepped || fail "ten steps of 3, 2 moved the window from $x0 $y0 to $(place)"
+echo "dragged in steps to $(place)"
+
+# The drag left the contacts list as it was.
+click "${assets_button[@]}"
+within 30 eval '[ "$(print_of "${contacts_area[@]}")" = "$contacts" ]' ||
+    fail "the contacts list changed with the drag"
+echo "the contacts list is untouched by the drag"
+
+# A press on the screen, or on a section button, starts no drag.
+for target in screen_only stats_button; do
+    declare -n at=$target
+    before=$(place)
+    pointer_to "${at[@]}"
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mousemove_relative --sync -- 7 -3
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 0.2
+    [ "$(place)" = "$before" ] || fail "a press on $target moved the window from $before to $(place)"
+    unset -n at
+done
+echo "presses on the screen and a button start no drag"
+
+# --- Close pressed and released off the button: nothing; released over it: the end.
+pointer_to "${close_button[@]}"
+xdotool mousedown 1
+sleep 0.2
+xdotool mousemove_relative --sync -- 0 -40
+xdotool mouseup 1
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null || fail "Close released off the button ended the program"
+
+pointer_to "${close_button[@]}"
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
+ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+within 100 ended || fail "the program still runs after Close was released over it"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" = 0 ] || fail "the program ended with status $status"
+echo "Close ended the program"
+echo PASS
