@@ -256,6 +256,8 @@ void Form1::DisableRoll()
 
 void Form1::Image4_MouseDown(QPoint pos)
 {
+    // The contacts list is left alone: emptied here, it would show none of
+    // the contacts that ContactCount still counts and that a save still writes.
     Dragging = 1;
     DragStartX = pos.x();
     DragStartY = pos.y();

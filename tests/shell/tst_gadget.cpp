@@ -17,7 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
