@@ -12,56 +12,14 @@ keltab=$(realpath "$1")
 out=$2
 mkdir -p "$out"
 
-for tool in Xvfb xdotool cmp od; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (run scripts/setup)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ -s "$work/app.log" ] && { echo "--- program output"; cat "$work/app.log"; }
-    exit 1
-}
-
-# Wait up to $1 tenths of a second for the command after it to succeed.
-within() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-within 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/session.sh"
+require_tools Xvfb xdotool cmp od
+start_xvfb
 
 # A name typed without a directory names a file in the working directory.
 records="$work/records"
 mkdir -p "$records"
-(cd "$records" && exec env QT_QPA_PLATFORM=xcb "$keltab") >"$work/app.log" 2>&1 &
-app_pid=$!
-
-window=""
-find_window() {
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
-    window=$(xdotool search --onlyvisible --name '^KELTAB$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
+start_program "$records"
 within 100 find_window || fail "no window named KELTAB appeared"
 
 # Places inside the window, in pixels from its corner.

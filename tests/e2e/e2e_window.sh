@@ -7,68 +7,15 @@
 # Usage: e2e_window.sh KELTAB SEND_CLOSE_REQUEST OUTPUT_DIR
 set -euo pipefail
 
-keltab=$1
+keltab=$(realpath "$1")
 send_close=$2
 out=$3
 mkdir -p "$out"
 
-for tool in Xvfb xdotool xwininfo xprop import convert; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (run scripts/setup)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ -s "$work/app.log" ] && { echo "--- program output"; cat "$work/app.log"; }
-    exit 1
-}
-
-# Wait up to $1 tenths of a second for the command after it to succeed.
-within() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# The server picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-within 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-echo "display $DISPLAY"
-
-# Under LeakSanitizer: the X11 platform's session bus library keeps a buffer
-# for the life of the process; that is no leak of ours.
-supp="$work/lsan.supp"
-sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}" | xargs -r cat >"$supp" 2>/dev/null || true
-echo "leak:libdbus-1.so" >>"$supp"
-lsan_options=$(sed 's/suppressions=[^:]*//' <<<"${LSAN_OPTIONS:-}")
-
-LSAN_OPTIONS="suppressions=$supp:$lsan_options" QT_QPA_PLATFORM=xcb "$keltab" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-window=""
-find_window() {
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
-    # The name match is a case-blind regex; only the mapped window counts.
-    window=$(xdotool search --onlyvisible --name '^KELTAB$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
+source "$(dirname "$0")/session.sh"
+require_tools Xvfb xdotool xwininfo xprop import convert
+start_xvfb
+start_program
 within 100 find_window || fail "no window named KELTAB appeared"
 [ "$(xprop -id "$window" WM_NAME)" = 'WM_NAME(STRING) = "KELTAB"' ] || fail "caption: $(xprop -id "$window" WM_NAME)"
 
