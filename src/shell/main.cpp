@@ -4,9 +4,11 @@
 
 #include <QApplication>
 
-int main(int argc, char *argv[])
+int main(int, char *argv[])
 {
-    QApplication app(argc, argv);
+    // The program takes nothing from its command line, not even Qt's options.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     applyKeltabLook(app);
 
     QtDialogs dialogs;
