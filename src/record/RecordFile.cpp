@@ -46,6 +46,13 @@ LoadOutcome loadRecordFile(const QString &path)
         outcome.status = LoadOutcome::CannotOpen;
         return outcome;
     }
+    // The first line decides before the rest is read, so that picking a
+    // large file that is no record costs nothing. Four bytes hold the marker
+    // line and tell where it ends.
+    if (readRecord(file.peek(4)).status == RecordReadResult::NotARecord) {
+        outcome.status = LoadOutcome::Invalid;
+        return outcome;
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         outcome.status = LoadOutcome::CannotOpen;

@@ -99,6 +99,7 @@ private slots:
     void deviceThatFails();
     void loadFailures_data();
     void loadFailures();
+    void endlessFileThatIsNoRecord();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -236,6 +237,16 @@ void TestRecordFile::loadFailures()
     QCOMPARE(int(load.status), status);
     if (load.status != LoadOutcome::Loaded)
         QCOMPARE(load.record, CharacterRecord());
+}
+
+// Any file without an extension may be picked; one that is no record is
+// turned away on its first line, before the rest of it is read.
+void TestRecordFile::endlessFileThatIsNoRecord()
+{
+    if (!QFile::exists(u"/dev/zero"_s))
+        QSKIP("needs /dev/zero");
+    const LoadOutcome load = loadRecordFile(u"/dev/zero"_s);
+    QCOMPARE(load.status, LoadOutcome::Invalid);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)
