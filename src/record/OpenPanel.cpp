@@ -42,7 +42,10 @@ void buildOpenPanel(QWidget &form)
     auto *save = place(new ClickLabel(QStringLiteral("Save"), &form), "Label2", twips(1125, 420, 675, 225));
     save->setAlignment(Qt::AlignCenter);
     whiteOnBlack(save);
-    whiteOnBlack(place(new QLabel(QStringLiteral("-"), &form), "Label3", twips(1875, 435, 2505, 180)));
+    auto *path = place(new QLabel(QStringLiteral("-"), &form), "Label3", twips(1875, 435, 2505, 180));
+    // A path is shown as typed, never taken for markup.
+    path->setTextFormat(Qt::PlainText);
+    whiteOnBlack(path);
 
     auto *panel = place(new Frame(QStringLiteral("Open a character record"), &form), "OpenFile",
                         twips(480, 705, 3900, 4155));

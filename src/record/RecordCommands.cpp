@@ -14,12 +14,15 @@
 
 namespace {
 
-// The path label's short form of a path after an Open.
+// The path label's short form of a path after an Open, counted in
+// characters, so that none is cut in half.
 QString shortPath(const QString &path)
 {
-    if (path.size() > 25)
-        return path.left(3) + QStringLiteral("...") + path.right(22);
-    return path;
+    const std::u32string characters = path.toStdU32String();
+    if (characters.size() <= 25)
+        return path;
+    return QString::fromStdU32String(characters.substr(0, 3)) + QStringLiteral("...")
+        + QString::fromStdU32String(characters.substr(characters.size() - 22));
 }
 } // namespace
 

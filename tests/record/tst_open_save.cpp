@@ -378,13 +378,20 @@ private slots:
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("25 characters") << 25 << false;
-        QTest::newRow("26 characters") << 26 << true;
+        QTest::addColumn<QString>("last"); // the name's last character
+        QTest::newRow("25 characters") << 25 << false << "Z";
+        QTest::newRow("26 characters") << 26 << true << "Z";
+        // A character outside the Basic Multilingual Plane counts once, and
+        // the label never cuts it in half.
+        QTest::newRow("25 with a die") << 25 << false << QString::fromUcs4(U"\U0001F3B2");
+        QTest::newRow("26 with a die") << 26 << true << QString::fromUcs4(U"\U0001F3B2");
     }
     void pathLabelAfterOpenAndSave()
     {
         QFETCH(int, length);
         QFETCH(bool, cut);
+        QFETCH(QString, last);
+        const auto characters = [](const QString &text) { return text.toUcs4().size(); };
         // A short directory, so that the whole path can be 25 characters.
         QTemporaryDir shortDir(QDir::tempPath() + "/kXXXXXX");
         QVERIFY(shortDir.isValid());
@@ -392,18 +399,18 @@ private slots:
         const qsizetype nameLength = length - dir.size() - 1;
         if (nameLength < 1)
             QSKIP("the temporary directory's path is too long");
-        const QString name = QString(nameLength - 1, u'n') + u'Z';
+        const QString name = QString(nameLength - 1, u'n') + last;
         const QString path = dir + u'/' + name;
-        QCOMPARE(path.size(), length);
+        QCOMPARE(characters(path), length);
         QCOMPARE(saveRecordFile(path, CharacterRecord()), SaveOutcome::Saved);
 
         Window window;
         window.control<DirList>("Dir1")->setPath(dir);
         window.open(name);
         QCOMPARE(window.commands->RecordPath(), path);
-        const QString shortForm = path.left(3) + "..." + path.right(22);
+        const QString shortForm = path.left(3) + "..." + path.right(21 + last.size());
         QCOMPARE(window.label(), cut ? shortForm : path);
-        QCOMPARE(window.label().size(), cut ? 28 : 25);
+        QCOMPARE(characters(window.label()), cut ? 28 : 25);
 
         window.save();
         QCOMPARE(window.dialogs.prompts, QStringList());
