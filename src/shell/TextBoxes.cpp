@@ -25,27 +25,29 @@ LineBox::LineBox(QWidget *parent) : QLineEdit(parent)
 
 void LineBox::keepFirstLineOfInsertion(const QString &text)
 {
-    if (firstLineBreak(text) < 0) {
+    // setText() clears the modified flag, so a text set from code (a loaded
+    // record) is kept as it is; only what the user puts in is trimmed.
+    if (!isModified() || firstLineBreak(text) < 0) {
         m_last = text;
         return;
     }
-    // Whatever was just inserted lies between the part the old and the new
-    // text share at the front and the part they share at the back.
+    // What the user just put in ends at the cursor, and everything after the
+    // cursor was there before; its start is where the old text and the new
+    // one part ways.
+    const qsizetype back = qMin<qsizetype>(text.size() - cursorPosition(), m_last.size());
+    const qsizetype frontLimit = qMin<qsizetype>(cursorPosition(), m_last.size() - back);
     qsizetype front = 0;
-    while (front < text.size() && front < m_last.size() && text.at(front) == m_last.at(front)
-           && !isLineBreak(text.at(front)))
+    while (front < frontLimit && text.at(front) == m_last.at(front))
         ++front;
-    qsizetype back = 0;
-    while (back < text.size() - front && back < m_last.size() - front
-           && text.at(text.size() - 1 - back) == m_last.at(m_last.size() - 1 - back))
-        ++back;
     QString inserted = text.mid(front, text.size() - front - back);
-    inserted.truncate(firstLineBreak(inserted) < 0 ? inserted.size() : firstLineBreak(inserted));
+    if (const qsizetype cut = firstLineBreak(inserted); cut >= 0)
+        inserted.truncate(cut);
     QString kept = text.left(front) + inserted + text.right(back);
     if (const qsizetype cut = firstLineBreak(kept); cut >= 0)
         kept.truncate(cut);
     m_last = kept;
     setText(kept);
+    setModified(true);
     setCursorPosition(int(qMin(front + inserted.size(), kept.size())));
 }
 

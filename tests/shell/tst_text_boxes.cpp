@@ -27,6 +27,8 @@ private slots:
         QTest::newRow("middle") << "abcd" << 2 << "XY\nZ" << "abXYcd";
         QTest::newRow("break first") << "ab" << 1 << "\nrest" << "ab";
         QTest::newRow("no break") << "ab" << 2 << "cd" << "abcd";
+        QTest::newRow("first line repeats what follows") << "hello" << 2 << "l\nx" << "helllo";
+        QTest::newRow("first line repeats what precedes") << "abab" << 2 << "ab\nq" << "ababab";
     }
     void pasteKeepsFirstLine()
     {
@@ -40,6 +42,25 @@ private slots:
         QApplication::clipboard()->setText(pasted);
         box.paste();
         QCOMPARE(box.text(), after);
+    }
+
+    void replacingASelectionKeepsFirstLine()
+    {
+        LineBox box;
+        box.setText("hello");
+        box.setSelection(2, 2);
+        QApplication::clipboard()->setText("X\nY");
+        box.paste();
+        QCOMPARE(box.text(), QString("heXo"));
+    }
+
+    // A text set from code (a loaded record) is kept whole, whatever it holds.
+    void textSetFromCodeIsKept()
+    {
+        LineBox box;
+        box.setText(QStringLiteral("a\u00ffb"));
+        box.setText("a\rb");
+        QCOMPARE(box.text(), QString("a\rb"));
     }
 
     void multiLineKeepsWhatWasTyped_data()
