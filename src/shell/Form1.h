@@ -10,6 +10,7 @@
 
 class Dialogs;
 class RecordCommands;
+class RecordTableEditor;
 
 // The one window: a borderless gadget whose case is the background picture,
 // with the screen, the small buttons, the section buttons and every section's
@@ -40,6 +41,11 @@ public:
     }
 
     Dialogs &dialogs() const { return m_dialogs; }
+
+    // How many rows of each table are in use: the entries of its list.
+    int ContactCount() const;
+    int LifestyleCount() const;
+    int VehicleCount() const;
 
     // The window's named operations.
     void savedata();
@@ -90,5 +96,8 @@ private:
 
     Dialogs &m_dialogs;
     RecordCommands *m_record = nullptr;
+    RecordTableEditor *m_contacts = nullptr;
+    RecordTableEditor *m_lifestyles = nullptr;
+    RecordTableEditor *m_vehicles = nullptr;
     QPixmap m_background;
 };

@@ -11,10 +11,10 @@ void Form1::attachSubsystems()
 {
     buildOpenPanel(*this);
 
-    auto *contacts = new RecordTableEditor(*this, ContactsTable, m_dialogs, this);
-    auto *lifestyles = new RecordTableEditor(*this, LifeStylesTable, m_dialogs, this);
-    auto *vehicles = new RecordTableEditor(*this, VehiclesTable, m_dialogs, this);
-    m_record = new RecordCommands(*this, m_dialogs, {contacts, lifestyles, vehicles}, this);
+    m_contacts = new RecordTableEditor(*this, ContactsTable, m_dialogs, this);
+    m_lifestyles = new RecordTableEditor(*this, LifeStylesTable, m_dialogs, this);
+    m_vehicles = new RecordTableEditor(*this, VehiclesTable, m_dialogs, this);
+    m_record = new RecordCommands(*this, m_dialogs, {m_contacts, m_lifestyles, m_vehicles}, this);
 
     // One sequence of dice for the whole run, seeded once at start.
     static MersenneRandomSource random;
@@ -31,4 +31,19 @@ void Form1::savedata()
 void Form1::loaddata()
 {
     m_record->loaddata();
+}
+
+int Form1::ContactCount() const
+{
+    return m_contacts->count();
+}
+
+int Form1::LifestyleCount() const
+{
+    return m_lifestyles->count();
+}
+
+int Form1::VehicleCount() const
+{
+    return m_vehicles->count();
 }
