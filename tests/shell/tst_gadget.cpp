@@ -992,7 +992,10 @@ private slots:
         QCOMPARE(g.form.WindowLeft, start.x() * 15);
         QCOMPARE(g.form.WindowTop, start.y() * 15);
 
+        // Each move of a drag runs UpdatePics too: a stale over picture goes.
+        g.image("Image6")->setPicture(g.image("NotesOver")->picture());
         QTest::mouseMove(surface, QPoint(20, 10) + by);
+        QCOMPARE(g.image("Image6")->picture().cacheKey(), g.image("NotesOff")->picture().cacheKey());
         QCOMPARE(g.form.WindowLeft, start.x() * 15 + by.x() * 15);
         QCOMPARE(g.form.WindowTop, start.y() * 15 + by.y() * 15);
         QTRY_COMPARE(g.form.pos(), start + by);
