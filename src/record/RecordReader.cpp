@@ -15,7 +15,9 @@ bool isMarker(QByteArrayView line, unsigned char marker)
     return line.size() == 1 && static_cast<unsigned char>(line[0]) == marker;
 }
 
-bool isAnyMarker(QByteArrayView line)
+} // namespace
+
+bool isMarkerLine(QByteArrayView line)
 {
     if (line.size() != 1)
         return false;
@@ -32,6 +34,8 @@ bool isAnyMarker(QByteArrayView line)
         return false;
     }
 }
+
+namespace {
 
 class LineReader
 {
@@ -152,7 +156,7 @@ private:
         LineReader probe = m_lines;
         QByteArrayView line;
         for (int index = 0; probe.next(line); ++index) {
-            if (index < 3 || !isAnyMarker(line))
+            if (index < 3 || !isMarkerLine(line))
                 continue;
             if (index > 3 && isMarker(line, RecordMarker::BlockStart))
                 return index - 2;

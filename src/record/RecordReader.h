@@ -19,6 +19,10 @@ struct RecordReadResult
 
 // Reads a record file's bytes. A line ends at LF (or at the end of the bytes)
 // and loses one CR ahead of that end, so lines that end in a lone LF, as
-// another editor may leave them, read as well. The lines of a multi-line text come back joined by
-// "\n"; whatever follows the line that ends Notes is not read.
+// another editor may leave them, read as well. The lines of a multi-line text
+// come back joined by "\n"; whatever follows the line that ends Notes is not
+// read.
 RecordReadResult readRecord(const QByteArray &bytes);
+
+// Whether a line, without its line end, is one of the seven marker bytes alone.
+bool isMarkerLine(QByteArrayView line);

@@ -24,20 +24,7 @@ void check(bool holds, const char *what)
 
 bool isMarkerLetter(const QString &line)
 {
-    if (line.size() != 1)
-        return false;
-    switch (line.at(0).unicode()) {
-    case RecordMarker::Record:
-    case RecordMarker::BeforeSkills:
-    case RecordMarker::AfterSkills:
-    case RecordMarker::AfterSpells:
-    case RecordMarker::AfterAdept:
-    case RecordMarker::BlockStart:
-    case RecordMarker::BlockEnd:
-        return true;
-    default:
-        return false;
-    }
+    return isMarkerLine(toCp1252(line));
 }
 
 // A Cyber of several lines is found again only while none of its lines, nor
