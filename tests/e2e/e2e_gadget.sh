@@ -255,11 +255,6 @@ pointer_to "${close_button[@]}"
 xdotool mousedown 1
 sleep 0.2
 xdotool mouseup 1
-ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-within 100 ended || fail "the program still runs after Close was released over it"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" = 0 ] || fail "the program ended with status $status"
+expect_program_ends "Close was released over it"
 echo "Close ended the program"
 echo PASS

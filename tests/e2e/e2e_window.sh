@@ -55,11 +55,6 @@ within 50 screen_black || fail "the screen is not black with the case around it;
 echo "screenshot $shot"
 
 "$send_close" "$window" || fail "could not send WM_DELETE_WINDOW"
-ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-within 100 ended || fail "the program still runs after the close request"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" = 0 ] || fail "the program ended with status $status"
+expect_program_ends "the close request"
 echo "the close request ended the program"
 echo PASS

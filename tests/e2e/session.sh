@@ -65,3 +65,13 @@ find_window() {
     window=$(xdotool search --onlyvisible --name '^KELTAB$' 2>/dev/null | head -n1)
     [ -n "$window" ]
 }
+
+# The program ends within ten seconds, with status 0; $1 says after what.
+expect_program_ends() {
+    ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+    within 100 ended || fail "the program still runs after $1"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" = 0 ] || fail "the program ended with status $status after $1"
+}
