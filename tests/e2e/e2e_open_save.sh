@@ -53,7 +53,11 @@ find_dialog() {
 
 click "${power[@]}"
 click "${stats_button[@]}"
-type_into "${name_box[@]}" "Jake Armitagé"
+# ASCII only: xdotool types a letter that the keyboard map lacks by lending
+# it a key for a moment, and a busy program now and then reads the stroke
+# after the key is given back. Letters outside ASCII are covered by the
+# widget tests of Open and Save.
+type_into "${name_box[@]}" "Jake Armitage"
 type_into "${race_box[@]}" "Human"
 type_into "${strength_box[@]}" "5"
 click "${notes_button[@]}"
@@ -75,7 +79,7 @@ expected="$out/e2e_open_save_expected"
     line() { printf '%s\r\n' "$1"; }
     marker() { printf "\\x$1\\r\\n"; }
     marker c8
-    printf 'Jake Armitag\xe9\r\n'
+    printf 'Jake Armitage\r\n'
     line ""; line ""; line Human; line ""; line ""
     line 5
     for _ in {1..10}; do line ""; done
