@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dice/RandomSource.h"
+#include "controls/RandomSource.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "dice/RollCommand.h"
 
-#include "shell/Controls.h"
-#include "shell/Dialogs.h"
+#include "controls/Dialogs.h"
+#include "controls/FindControl.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "record/OpenPanel.h"
 
-#include "record/DirList.h"
-#include "record/DriveList.h"
-#include "record/FileList.h"
-#include "shell/ClickLabel.h"
-#include "shell/Frame.h"
+#include "controls/ClickLabel.h"
+#include "controls/DirList.h"
+#include "controls/DriveList.h"
+#include "controls/FileList.h"
+#include "controls/Frame.h"
 
 #include <QPushButton>
 

@@ -1,14 +1,13 @@
 #include "record/RecordCommands.h"
 
-#include "record/DirList.h"
-#include "record/DriveList.h"
-#include "record/FileList.h"
+#include "controls/ClickLabel.h"
+#include "controls/Dialogs.h"
+#include "controls/DirList.h"
+#include "controls/DriveList.h"
+#include "controls/FileList.h"
+#include "controls/FindControl.h"
+#include "controls/TextBoxes.h"
 #include "record/RecordFile.h"
-#include "shell/ClickLabel.h"
-#include "shell/Controls.h"
-#include "shell/Dialogs.h"
-#include "shell/TextBoxes.h"
-#include "tables/RecordTableEditor.h"
 
 #include <QPushButton>
 
@@ -26,11 +25,10 @@ QString shortPath(const QString &path)
 }
 } // namespace
 
-RecordCommands::RecordCommands(QWidget &form, Dialogs &dialogs,
-                               std::array<RecordTableEditor *, 3> tables, QObject *parent)
+RecordCommands::RecordCommands(QWidget &form, Dialogs &dialogs, Tables tables, QObject *parent)
     : QObject(parent),
       m_dialogs(dialogs),
-      m_tables(tables),
+      m_tables(std::move(tables)),
       m_panel(findControl<QWidget>(form, "OpenFile")),
       m_pathLabel(findControl<QLabel>(form, "Label3")),
       m_drives(findControl<DriveList>(form, "Drive1")),
@@ -137,9 +135,7 @@ bool RecordCommands::save()
     CharacterRecord record;
     for (int field = 0; field < CharacterRecord::FieldCount; ++field)
         record.fields[field] = boxText(m_boxes[field]);
-    record.contacts = m_tables[0]->rows();
-    record.lifestyles = m_tables[1]->rows();
-    record.vehicles = m_tables[2]->rows();
+    m_tables.copyInto(record);
 
     switch (saveRecordFile(m_recordPath, record)) {
     case SaveOutcome::Saved:
@@ -170,8 +166,6 @@ bool RecordCommands::load()
 
     for (int field = 0; field < CharacterRecord::FieldCount; ++field)
         setBoxText(m_boxes[field], loaded.record.fields[field]);
-    m_tables[0]->loadAll(loaded.record.contacts);
-    m_tables[1]->loadAll(loaded.record.lifestyles);
-    m_tables[2]->loadAll(loaded.record.vehicles);
+    m_tables.loadFrom(loaded.record);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class Dialogs;
 class DirList;
@@ -13,7 +14,6 @@ class DriveList;
 class FileList;
 class QLabel;
 class QWidget;
-class RecordTableEditor;
 
 // The Open and Save commands and the OpenFile panel's handlers, bound to the
 // controls that buildOpenPanel() made on the form, to the record's text boxes
@@ -22,8 +22,17 @@ class RecordCommands : public QObject
 {
     Q_OBJECT
 public:
-    RecordCommands(QWidget &form, Dialogs &dialogs, std::array<RecordTableEditor *, 3> tables,
-                   QObject *parent = nullptr);
+    // The three tables live with their own commands; the window that builds
+    // both tells Open and Save how to reach them.
+    struct Tables
+    {
+        // Puts all 50 rows of each table into the record about to be written.
+        std::function<void(CharacterRecord &)> copyInto;
+        // Takes the tables of a record just read, lists all their rows.
+        std::function<void(const CharacterRecord &)> loadFrom;
+    };
+
+    RecordCommands(QWidget &form, Dialogs &dialogs, Tables tables, QObject *parent = nullptr);
 
     // The current record file; empty until the first Open or named Save.
     QString RecordPath() const { return m_recordPath; }
@@ -47,7 +56,7 @@ private:
 
     Dialogs &m_dialogs;
     std::array<QWidget *, CharacterRecord::FieldCount> m_boxes;
-    std::array<RecordTableEditor *, 3> m_tables;
+    Tables m_tables;
     QWidget *m_panel;
     QLabel *m_pathLabel;
     DriveList *m_drives;

@@ -1,6 +1,6 @@
 #include "shell/Form1.h"
 
-#include "shell/Frame.h"
+#include "controls/Frame.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Controls.h"
+#include "controls/FindControl.h"
 
 #include <QPixmap>
 #include <QString>

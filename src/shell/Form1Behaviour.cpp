@@ -2,7 +2,7 @@
 // their pictures, the sections, the tabs and dragging the window.
 #include "shell/Form1.h"
 
-#include "shell/ImageControl.h"
+#include "controls/ImageControl.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

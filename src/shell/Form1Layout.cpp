@@ -3,11 +3,11 @@
 
 #include "shell/Form1.h"
 
-#include "shell/Frame.h"
+#include "controls/Frame.h"
+#include "controls/ImageControl.h"
+#include "controls/ListBox.h"
+#include "controls/TextBoxes.h"
 #include "shell/SkinArt.h"
-#include "shell/ImageControl.h"
-#include "shell/TextBoxes.h"
-#include "tables/ListBox.h"
 
 #include <QCheckBox>
 #include <QIcon>

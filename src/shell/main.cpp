@@ -1,4 +1,4 @@
-#include "shell/Dialogs.h"
+#include "controls/Dialogs.h"
 #include "shell/Form1.h"
 #include "shell/Look.h"
 

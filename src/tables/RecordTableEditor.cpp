@@ -1,9 +1,9 @@
 #include "tables/RecordTableEditor.h"
 
-#include "shell/Controls.h"
-#include "shell/Dialogs.h"
-#include "shell/TextBoxes.h"
-#include "tables/ListBox.h"
+#include "controls/Dialogs.h"
+#include "controls/FindControl.h"
+#include "controls/ListBox.h"
+#include "controls/TextBoxes.h"
 
 #include <QPushButton>
 #include <QWidget>

@@ -1,11 +1,11 @@
 // Which box of the window lands on which line of the record file. The names
 // and line numbers are written out here by hand, apart from the code's own
 // tables, so that two boxes swapped in those tables cannot go unnoticed.
+#include "controls/ListBox.h"
+#include "controls/TextBoxes.h"
 #include "shell/Form1.h"
 #include "shell/Look.h"
-#include "shell/TextBoxes.h"
 #include "support/FakeDialogs.h"
-#include "tables/ListBox.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "record/RecordFile.h"
 #include "record/RecordReader.h"
-#include "record/RecordWriter.h"
 #include "record/RecordSamples.h"
+#include "record/RecordWriter.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "record/Cp1252.h"
 #include "record/RecordReader.h"
-#include "record/RecordWriter.h"
 #include "record/RecordSamples.h"
+#include "record/RecordWriter.h"
 
 #include <QTest>
 

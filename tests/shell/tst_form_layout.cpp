@@ -3,12 +3,12 @@
 // lie over each other. The expected figures are written out here in twips,
 // as laid out, and compared in pixels (15 twips to the pixel).
 
+#include "controls/Frame.h"
+#include "controls/ImageControl.h"
+#include "controls/TextBoxes.h"
 #include "shell/Form1.h"
-#include "shell/Frame.h"
-#include "shell/ImageControl.h"
 #include "shell/Look.h"
 #include "shell/SkinArt.h"
-#include "shell/TextBoxes.h"
 #include "support/FakeDialogs.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // inside with a white caption, the cover black at start. Each view is also
 // saved as a PNG beside the test, for a look by eye.
 
+#include "controls/Frame.h"
 #include "shell/Form1.h"
-#include "shell/Frame.h"
 #include "shell/Look.h"
 #include "support/FakeDialogs.h"
 

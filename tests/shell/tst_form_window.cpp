@@ -1,8 +1,8 @@
 // The window as a whole: which control a press reaches through the stacking,
 // and that closing the window ends the program without asking anything.
 
+#include "controls/ImageControl.h"
 #include "shell/Form1.h"
-#include "shell/ImageControl.h"
 #include "shell/Look.h"
 #include "support/FakeDialogs.h"
 

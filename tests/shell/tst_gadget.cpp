@@ -2,12 +2,12 @@
 // Power, Main and Close, the section buttons and their pictures, the tabs and
 // dragging the window by its case.
 
+#include "controls/ImageControl.h"
+#include "controls/ListBox.h"
+#include "controls/TextBoxes.h"
 #include "shell/Form1.h"
-#include "shell/ImageControl.h"
 #include "shell/Look.h"
-#include "shell/TextBoxes.h"
 #include "support/FakeDialogs.h"
-#include "tables/ListBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Dialogs.h"
+#include "controls/Dialogs.h"
 
 #include <QQueue>
 #include <QStringList>

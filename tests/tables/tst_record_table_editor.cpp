@@ -1,12 +1,12 @@
 #include "tables/RecordTableEditor.h"
 
+#include "controls/ListBox.h"
+#include "controls/TextBoxes.h"
 #include "record/CharacterRecord.h"
 #include "record/RecordReader.h"
 #include "record/RecordWriter.h"
-#include "shell/TextBoxes.h"
-#include "support/FakeDialogs.h"
-#include "tables/ListBox.h"
 #include "tables/TableDescription.h"
+#include "support/FakeDialogs.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

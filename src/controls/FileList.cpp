@@ -1,4 +1,4 @@
-#include "record/FileList.h"
+#include "controls/FileList.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "shell/ImageControl.h"
+#include "controls/ImageControl.h"
 
 #include <QMouseEvent>
 #include <QPainter>

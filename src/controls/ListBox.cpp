@@ -1,4 +1,4 @@
-#include "tables/ListBox.h"
+#include "controls/ListBox.h"
 
 #include <QMouseEvent>
 #include <QScopedValueRollback>

@@ -1,4 +1,4 @@
-#include "shell/TextBoxes.h"
+#include "controls/TextBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "shell/Frame.h"
+#include "controls/Frame.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "record/DirList.h"
+#include "controls/DirList.h"
 
 #include <QDir>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shell/Dialogs.h"
+#include "controls/Dialogs.h"
 
 #include <QApplication>
 #include <QInputDialog>

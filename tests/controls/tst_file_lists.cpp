@@ -1,6 +1,6 @@
-#include "record/DirList.h"
-#include "record/DriveList.h"
-#include "record/FileList.h"
+#include "controls/DirList.h"
+#include "controls/DriveList.h"
+#include "controls/FileList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "dice/RandomSource.h"
+#include "controls/RandomSource.h"
 
 RandomSource::~RandomSource() = default;
 

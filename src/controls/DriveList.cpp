@@ -1,6 +1,6 @@
-#include "record/DriveList.h"
+#include "controls/DriveList.h"
 
-#include "record/DirList.h"
+#include "controls/DirList.h"
 
 #include <QDir>
 #include <QFileInfo>
