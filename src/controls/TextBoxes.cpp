@@ -42,9 +42,9 @@ void LineBox::keepFirstLineOfInsertion(const QString &text)
     QString inserted = text.mid(front, text.size() - front - back);
     if (const qsizetype cut = firstLineBreak(inserted); cut >= 0)
         inserted.truncate(cut);
-    QString kept = text.left(front) + inserted + text.right(back);
-    if (const qsizetype cut = firstLineBreak(kept); cut >= 0)
-        kept.truncate(cut);
+    // Only what was put in is cut: a line break already in the box (a value
+    // loaded from a file) stays, with everything after it.
+    const QString kept = text.left(front) + inserted + text.right(back);
     m_last = kept;
     setText(kept);
     setModified(true);

@@ -63,6 +63,40 @@ private slots:
         QCOMPARE(box.text(), QString("a\rb"));
     }
 
+    // A loaded value may hold a line break; typing and pasting around it never
+    // cut it, and a pasted text still keeps only its first line.
+    void editingKeepsALoadedLineBreak_data()
+    {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("typed at the end") << 5 << "e" << "" << "ab\rcde";
+        QTest::newRow("typed before the break") << 1 << "X" << "" << "aXb\rcd";
+        QTest::newRow("typed after the break") << 3 << "Y" << "" << "ab\rYcd";
+        QTest::newRow("pasted at the end") << 5 << "" << "p\nq" << "ab\rcdp";
+        QTest::newRow("pasted at the start") << 0 << "" << "p\rq" << "pab\rcd";
+    }
+    void editingKeepsALoadedLineBreak()
+    {
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        LineBox box;
+        box.show();
+        box.setText("ab\rcd");
+        box.setCursorPosition(cursor);
+        QTest::keyClicks(&box, typed);
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            box.paste();
+        }
+        QCOMPARE(box.text(), after);
+        QTest::keyClicks(&box, "z");
+        QCOMPARE(box.text().size(), after.size() + 1);
+    }
+
     void multiLineKeepsWhatWasTyped_data()
     {
         QTest::addColumn<QString>("text");

@@ -88,6 +88,44 @@ private slots:
             for (const auto &[field, line] : table.cells)
                 QCOMPARE(lineAt(line), QByteArray(field) + '\r');
     }
+
+    // A value from a file of another origin may hold a CR; typing into its
+    // box keeps the whole value, and Save writes it back with the key typed.
+    void typingKeepsALoadedCarriageReturn()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FakeDialogs dialogs;
+        Form1 form(dialogs);
+        form.show();
+        QWidget *power = form.control("Image1");
+        QTest::mousePress(power, Qt::LeftButton, {}, power->rect().center());
+        press(form.control("Image8")); // Stats
+
+        const QString path = dir.filePath("record");
+        dialogs.answers.enqueue(path);
+        press(form.control("Label2"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        lines[1] = "ab\rcd\r"; // Name
+        file.resize(0);
+        file.write(lines.join('\n'));
+        file.close();
+        form.loaddata();
+        QCOMPARE(boxText(form.control("Text5")), QString("ab\rcd"));
+
+        QWidget *name = form.control("Text5");
+        press(name);
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, "e");
+        QCOMPARE(boxText(name), QString("ab\rcde"));
+
+        press(form.control("Label2"));
+        QCOMPARE(dialogs.messages, QStringList());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().split('\n').at(1), QByteArray("ab\rcde\r"));
+    }
 };
 
 int main(int argc, char *argv[])
