@@ -98,7 +98,12 @@ void TestDiceNumbers::formatNumber_data()
     QTest::newRow("binary noise dropped") << 3 + 2.1 << " 5.1";
     QTest::newRow("fifteen digits") << 1.0 / 3 << " 0.333333333333333";
     QTest::newRow("largest without exponent") << 999999999999999.0 << " 999999999999999";
-    QTest::newRow("exponent from 1e15") << 1e15 << " 1e+15";
+    QTest::newRow("whole from 1e15 in digits") << 1e15 << " 1000000000000000";
+    QTest::newRow("whole with sixteen digits") << 1234567890123450.0 << " 1234567890123450";
+    QTest::newRow("largest whole in digits") << 9007199254740992.0 << " 9007199254740992";
+    QTest::newRow("largest negative whole in digits") << -9007199254740992.0 << "-9007199254740992";
+    QTest::newRow("whole past 2^53 takes an exponent") << 9007199254740994.0 << " 9.00719925474099e+15";
+    QTest::newRow("fraction from 1e15 takes an exponent") << 1e15 + 0.5 << " 1e+15";
     QTest::newRow("large negative") << -1.5e20 << "-1.5e+20";
     QTest::newRow("smallest without exponent") << 0.0001 << " 0.0001";
     QTest::newRow("small") << 0.00001 << " 1e-05";

@@ -161,6 +161,8 @@ void TestDiceRoller::initiativeRoll_data()
     QTest::newRow("fractional reaction") << "1" << "2.5" << Faces{1} << "Initiative:  3.5";
     QTest::newRow("negative fraction, no dice") << "0" << "-.25" << Faces{} << "Initiative: -0.25";
     QTest::newRow("2.7 dice roll two") << "2.7" << "" << Faces{4, 5} << "Initiative:  9";
+    QTest::newRow("sixteen-digit reaction in digits")
+        << "0" << "1234567890123450" << Faces{} << "Initiative:  1234567890123450";
     QTest::newRow("reaction too large") << "1" << "1e400" << Faces{2} << "Initiative:  inf";
     QTest::newRow("reaction too large, negative")
         << "1" << "-1e400" << Faces{2} << "Initiative: -inf";
