@@ -108,21 +108,10 @@ void RecordCommands::saveCommand()
         return;
     }
 
-    const QString pathBefore = m_recordPath;
-    const QString labelBefore = m_pathLabel->text();
     if (!answer.isEmpty())
         m_recordPath = answer;
     m_pathLabel->setText(m_recordPath);
-    if (!save()) {
-        // So that the next Save asks for a name again.
-        m_recordPath = pathBefore;
-        m_pathLabel->setText(labelBefore);
-    }
-}
-
-void RecordCommands::savedata()
-{
-    save();
+    savedata();
 }
 
 void RecordCommands::loaddata()
@@ -130,7 +119,7 @@ void RecordCommands::loaddata()
     load();
 }
 
-bool RecordCommands::save()
+void RecordCommands::savedata()
 {
     CharacterRecord record;
     for (int field = 0; field < CharacterRecord::FieldCount; ++field)
@@ -139,15 +128,20 @@ bool RecordCommands::save()
 
     switch (saveRecordFile(m_recordPath, record)) {
     case SaveOutcome::Saved:
-        return true;
+        return;
     case SaveOutcome::SavedWithReplacements:
         m_dialogs.message(ReplacedCharactersMessage);
-        return true;
+        return;
     case SaveOutcome::Failed:
         break;
     }
     m_dialogs.message(NotSavedMessage);
-    return false;
+    // The next Save asks for a name, as the first one does: a path that
+    // cannot be written (its directory gone, its medium removed) would
+    // otherwise turn every later Save away, and only an Open, which replaces
+    // the record, would get out.
+    m_recordPath.clear();
+    m_pathLabel->setText(QStringLiteral("-"));
 }
 
 bool RecordCommands::load()

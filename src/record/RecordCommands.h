@@ -34,10 +34,12 @@ public:
 
     RecordCommands(QWidget &form, Dialogs &dialogs, Tables tables, QObject *parent = nullptr);
 
-    // The current record file; empty until the first Open or named Save.
+    // The current record file; empty until the first Open or named Save, and
+    // again after a Save that failed.
     QString RecordPath() const { return m_recordPath; }
 
-    // Writes the whole record, every box and all 150 rows, to RecordPath.
+    // Writes the whole record, every box and all 150 rows, to RecordPath; a
+    // write that fails empties RecordPath.
     void savedata();
     // Reads the file at RecordPath into every box and all three tables; a file
     // that cannot be read or is no record changes nothing.
@@ -51,7 +53,6 @@ private:
     void openCommand();
     void saveCommand();
 
-    bool save();
     bool load();
 
     Dialogs &m_dialogs;

@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 SaveOutcome writeRecordTo(QIODevice &device, const CharacterRecord &record)
 {
     int unmappable = 0;
@@ -15,8 +21,46 @@ SaveOutcome writeRecordTo(QIODevice &device, const CharacterRecord &record)
     return unmappable > 0 ? SaveOutcome::SavedWithReplacements : SaveOutcome::Saved;
 }
 
+namespace {
+
+// Whether the path names a regular file or nothing yet, a symbolic link
+// followed: not a directory, a FIFO, a device or a socket, nor a link that
+// goes round in a loop.
+bool mayBecomeRegularFile(const QString &path)
+{
+    struct stat status{};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+        return S_ISREG(status.st_mode);
+    return errno == ENOENT;
+}
+
+// A descriptor of the regular file at the path, opened for reading, or -1.
+// It is opened without waiting, as opening a FIFO would wait for a writer,
+// and the check is made on what was opened, so that a name that changed since
+// it was last looked at is caught as well.
+int openRegularFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status{};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
 SaveOutcome saveRecordFile(const QString &path, const CharacterRecord &record)
 {
+    // The rename at the end would put a regular file in place of a FIFO or a
+    // device node, and the direct write would wait on a FIFO for a reader.
+    if (!mayBecomeRegularFile(path))
+        return SaveOutcome::Failed;
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
@@ -41,24 +85,22 @@ SaveOutcome saveRecordFile(const QString &path, const CharacterRecord &record)
 LoadOutcome loadRecordFile(const QString &path)
 {
     LoadOutcome outcome;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int fd = openRegularFile(path);
+    if (fd < 0) {
         outcome.status = LoadOutcome::CannotOpen;
         return outcome;
     }
-    // The first line decides before the rest is read, so that picking a
-    // large file that is no record costs nothing. Four bytes hold the marker
-    // line and tell where it ends.
-    if (readRecord(file.peek(4)).status == RecordReadResult::NotARecord) {
-        outcome.status = LoadOutcome::Invalid;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        outcome.status = LoadOutcome::CannotOpen;
         return outcome;
     }
-    const QByteArray bytes = file.readAll();
+    RecordReadResult read = readRecord(file);
     if (file.error() != QFileDevice::NoError) {
         outcome.status = LoadOutcome::CannotOpen;
         return outcome;
     }
-    RecordReadResult read = readRecord(bytes);
     if (read.status != RecordReadResult::Ok) {
         outcome.status = LoadOutcome::Invalid;
         return outcome;

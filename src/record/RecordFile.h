@@ -21,7 +21,9 @@ enum class SaveOutcome {
 
 // Writes through a temporary file and a rename, so a write that fails leaves
 // any older file at the path as it was. Where no temporary file can be made
-// beside it, a writable file is written in place.
+// beside it, a writable file is written in place. A path where something
+// other than a regular file stands (a directory, a FIFO, a device) is turned
+// away and left as it is; a symbolic link stays and its file is written.
 SaveOutcome saveRecordFile(const QString &path, const CharacterRecord &record);
 
 // Writes the record's file to an open device; Failed unless the device took
@@ -32,7 +34,7 @@ struct LoadOutcome
 {
     enum Status {
         Loaded,
-        CannotOpen, // the file cannot be opened or read
+        CannotOpen, // no regular file, or it cannot be opened or read
         Invalid,    // not a record, or it ends before the line that ends Notes
     };
     Status status = CannotOpen;
@@ -40,4 +42,6 @@ struct LoadOutcome
     CharacterRecord record;
 };
 
+// Reads a regular file only, and only up to the line that ends Notes. Anything
+// else (a directory, a FIFO, a device) cannot be opened, at once.
 LoadOutcome loadRecordFile(const QString &path);

@@ -4,12 +4,14 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 struct RecordReadResult
 {
     enum Status {
         Ok,
         NotARecord, // the first line is not the record marker alone
-        EndedEarly, // the bytes end before the line that ends Notes
+        EndedEarly, // the lines end, or cannot be read, before the line that ends Notes
     };
     Status status = NotARecord;
     // The record read; when the status is not Ok, an empty record, never a
@@ -17,11 +19,16 @@ struct RecordReadResult
     CharacterRecord record;
 };
 
-// Reads a record file's bytes. A line ends at LF (or at the end of the bytes)
-// and loses one CR ahead of that end, so lines that end in a lone LF, as
-// another editor may leave them, read as well. The lines of a multi-line text
-// come back joined by "\n"; whatever follows the line that ends Notes is not
-// read.
+// Reads a record from the device's position, line by line. A line ends at LF
+// (or at the end of the device) and loses one CR ahead of that end, so lines
+// that end in a lone LF, as another editor may leave them, read as well. The
+// lines of a multi-line text come back joined by "\n". Reading stops at the
+// line that ends Notes, and a record read leaves the device right after it;
+// no more than a small piece of what follows is ever read. The device must be
+// able to seek, as a file or a buffer can: a multi-line Cyber is found by
+// looking ahead and going back.
+RecordReadResult readRecord(QIODevice &device);
+// The same, from a record file's bytes.
 RecordReadResult readRecord(const QByteArray &bytes);
 
 // Whether a line, without its line end, is one of the seven marker bytes alone.

@@ -8,6 +8,7 @@
 #include "record/RecordCommands.h"
 #include "record/RecordFile.h"
 #include "record/RecordWriter.h"
+#include "record/SpecialFiles.h"
 #include "tables/RecordTableEditor.h"
 #include "tables/TableDescription.h"
 #include "shell/Form1.h"
@@ -271,13 +272,32 @@ private slots:
         QVERIFY(QFile::exists(m_root + "/later"));
     }
 
+    // A name that cannot be written, or where something other than a
+    // regular file stands, which stays as it was.
+    void failedWriteForgetsTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // of what makeSpecial() makes there first, if any
+        QTest::newRow("missing directory") << "missing/rec" << "";
+        QTest::newRow("FIFO") << "pipe" << "fifo";
+        QTest::newRow("directory") << "folder" << "directory";
+    }
     void failedWriteForgetsTheName()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        if (!kind.isEmpty())
+            QCOMPARE(makeSpecial(kind, m_root + '/' + name), 0);
+        const mode_t type = typeAt(m_root + '/' + name);
+
         Window window;
-        window.save("missing/rec");
+        FifoWatchdog watchdog(m_root + '/' + name);
+        window.save(name);
+        QVERIFY2(!watchdog.stop(), "Save waited on the FIFO");
         QCOMPARE(window.dialogs.messages, QStringList{"File not saved."});
         QCOMPARE(window.commands->RecordPath(), QString());
         QCOMPARE(window.label(), QString("-"));
+        QCOMPARE(typeAt(m_root + '/' + name), type);
 
         window.save("rec");
         QCOMPARE(window.dialogs.prompts.size(), 2);
@@ -285,20 +305,84 @@ private slots:
         QVERIFY(QFile::exists(m_root + "/rec"));
     }
 
-    void failedWriteAfterOpenKeepsThatFile()
+    // With a file named, by an Open or a Save, a write that fails forgets
+    // that name: the next Save asks for one, as the first Save does, and the
+    // record can still be saved somewhere.
+    void failedWriteForgetsTheNamedFile_data()
+    {
+        QTest::addColumn<bool>("opened"); // named by an Open, else by a Save
+        QTest::addColumn<bool>("fifo");   // a FIFO takes the file's place, else its directory goes
+        QTest::newRow("opened, directory removed") << true << false;
+        QTest::newRow("saved, directory removed") << false << false;
+        QTest::newRow("opened, then a FIFO in its place") << true << true;
+        QTest::newRow("saved, then a FIFO in its place") << false << true;
+    }
+    void failedWriteForgetsTheNamedFile()
+    {
+        QFETCH(bool, opened);
+        QFETCH(bool, fifo);
+        const QString file = m_root + "/sub/rec";
+        QVERIFY(QDir(m_root).mkdir("sub"));
+        const CharacterRecord record = fullRecord("mine");
+        Window window;
+        if (opened) {
+            QCOMPARE(saveRecordFile(file, record), SaveOutcome::Saved);
+            window.control<DirList>("Dir1")->setPath(m_root + "/sub");
+            window.open("rec");
+        } else {
+            window.show(record);
+            window.save(file);
+        }
+        QCOMPARE(window.commands->RecordPath(), file);
+        QCOMPARE(window.shown(), record);
+        window.dialogs.clear();
+
+        if (fifo) {
+            QVERIFY(QFile::remove(file));
+            QCOMPARE(makeSpecial("fifo", file), 0);
+        } else {
+            QVERIFY(QDir(m_root + "/sub").removeRecursively());
+        }
+        FifoWatchdog watchdog(file);
+        window.save();
+        QVERIFY2(!watchdog.stop(), "Save waited on the FIFO");
+        QCOMPARE(window.dialogs.prompts, QStringList());
+        QCOMPARE(window.dialogs.messages, QStringList{"File not saved."});
+        QCOMPARE(window.commands->RecordPath(), QString());
+        QCOMPARE(window.label(), QString("-"));
+        QCOMPARE(window.shown(), record);
+        QCOMPARE(typeAt(file), fifo ? mode_t(S_IFIFO) : mode_t(0));
+
+        window.dialogs.clear();
+        window.save("elsewhere");
+        QCOMPARE(window.dialogs.prompts, QStringList{"Enter a filename"});
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QCOMPARE(window.commands->RecordPath(), QString("elsewhere"));
+        QCOMPARE(window.label(), QString("elsewhere"));
+        QCOMPARE(fileBytes(m_root + "/elsewhere"), writeRecord(record));
+    }
+
+    // A file opened through a symbolic link is saved through it: the link
+    // stays, and the file it names gets the record.
+    void saveThroughALinkKeepsTheLink()
     {
         QVERIFY(QDir(m_root).mkdir("sub"));
-        QCOMPARE(saveRecordFile(m_root + "/sub/rec", fullRecord("old")), SaveOutcome::Saved);
+        QCOMPARE(saveRecordFile(m_root + "/sub/real", fullRecord("old")), SaveOutcome::Saved);
+        QVERIFY(QFile::link("sub/real", m_root + "/rec"));
         Window window;
-        window.control<DirList>("Dir1")->setPath(m_root + "/sub");
         window.open("rec");
-        const QString label = window.label();
-        QVERIFY(QDir(m_root + "/sub").removeRecursively());
+        QCOMPARE(window.shown(), fullRecord("old"));
+        setBoxText(window.control("Text5"), "Renamed");
 
         window.save();
-        QCOMPARE(window.dialogs.messages, QStringList{"File not saved."});
-        QCOMPARE(window.commands->RecordPath(), m_root + "/sub/rec");
-        QCOMPARE(window.label(), label);
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QCOMPARE(window.commands->RecordPath(), m_root + "/rec");
+        QCOMPARE(typeAt(m_root + "/rec"), mode_t(S_IFLNK));
+        QCOMPARE(QFile::symLinkTarget(m_root + "/rec"), m_root + "/sub/real");
+        QVERIFY(fileBytes(m_root + "/sub/real").contains("\r\nRenamed\r\n"));
+        QCOMPARE(fileBytes(m_root + "/sub/real"), writeRecord(window.shown()));
+        QCOMPARE(QDir(m_root + "/sub").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"real"});
     }
 
     void replacedCharactersAreSavedAndTold()
@@ -423,24 +507,32 @@ private slots:
     void rejectedFileChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("removed");
+        // What takes the file's place after the list was read: "" nothing,
+        // "none" (it is removed), else a kind for makeSpecial().
+        QTest::addColumn<QString>("swappedIn");
         QTest::addColumn<bool>("savedBefore");
         QTest::addColumn<QString>("message");
         const QByteArray valid = writeRecord(fullRecord("file"));
-        QTest::newRow("not a record") << QByteArray("all: keltab\n") << false << true
+        QTest::newRow("not a record") << QByteArray("all: keltab\n") << "" << true
                                       << "WARNING: Invalid character record!";
-        QTest::newRow("ends early") << valid.left(valid.size() - 3) << false << true
+        QTest::newRow("ends early") << valid.left(valid.size() - 3) << "" << true
                                     << "WARNING: Invalid character record!";
-        QTest::newRow("gone before Open") << valid << true << true << "File not opened.";
-        QTest::newRow("not a record, nothing saved") << QByteArray("LICENSE\r\n") << false << false
+        QTest::newRow("gone before Open") << valid << "none" << true << "File not opened.";
+        QTest::newRow("not a record, nothing saved") << QByteArray("LICENSE\r\n") << "" << false
                                                      << "WARNING: Invalid character record!";
+        // Turned away at once: opening a FIFO would wait for a writer.
+        QTest::newRow("FIFO before Open") << valid << "fifo" << true << "File not opened.";
+        QTest::newRow("FIFO before Open, nothing saved") << valid << "fifo" << false << "File not opened.";
+        QTest::newRow("directory before Open") << valid << "directory" << true << "File not opened.";
+        QTest::newRow("socket before Open") << valid << "socket" << true << "File not opened.";
     }
     void rejectedFileChangesNothing()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, removed);
+        QFETCH(QString, swappedIn);
         QFETCH(bool, savedBefore);
         QFETCH(QString, message);
+        const bool removed = !swappedIn.isEmpty();
 
         writeFile(m_root + "/Makefile", content);
         Window window;
@@ -457,7 +549,12 @@ private slots:
         window.clickFile("Makefile");
         if (removed)
             QVERIFY(QFile::remove(m_root + "/Makefile"));
+        if (removed && swappedIn != "none")
+            QCOMPARE(makeSpecial(swappedIn, m_root + "/Makefile"), 0);
+        const mode_t type = typeAt(m_root + "/Makefile");
+        FifoWatchdog watchdog(m_root + "/Makefile");
         window.click("Command21");
+        QVERIFY2(!watchdog.stop(), "Open waited on the FIFO");
 
         QCOMPARE(window.dialogs.messages, QStringList{message});
         QVERIFY(!window.panelShown());
@@ -469,6 +566,7 @@ private slots:
         window.save("asked");
         if (!removed)
             QCOMPARE(fileBytes(m_root + "/Makefile"), content);
+        QCOMPARE(typeAt(m_root + "/Makefile"), type);
         QCOMPARE(window.commands->RecordPath(), savedBefore ? QString("mine") : QString("asked"));
         QCOMPARE(window.dialogs.prompts.size(), savedBefore ? 0 : 1);
     }

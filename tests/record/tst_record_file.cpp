@@ -2,6 +2,7 @@
 #include "record/RecordReader.h"
 #include "record/RecordSamples.h"
 #include "record/RecordWriter.h"
+#include "record/SpecialFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,9 +11,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <functional>
 #include <memory>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace RecordSamples;
@@ -81,6 +87,38 @@ private:
     bool m_active = false;
 };
 
+// The process's peak resident memory in bytes, as the kernel counts it.
+qint64 peakResident()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    // Read whole: the file tells no size, so atEnd() cannot be trusted.
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("VmHWM:") && line.endsWith(" kB"))
+            return line.mid(6).chopped(3).trimmed().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// How far the peak resident memory rises above the memory in use while `work`
+// runs; -1 where the peak cannot be reset and read.
+qint64 peakGrowth(const std::function<void()> &work)
+{
+    // Writing 5 to clear_refs sets the peak back to what is resident now.
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const bool reset = ::write(fd, "5", 1) == 1;
+    ::close(fd);
+    const qint64 before = peakResident();
+    if (!reset || before < 0)
+        return -1;
+    work();
+    return peakResident() - before;
+}
+
 } // namespace
 
 class TestRecordFile : public QObject
@@ -99,7 +137,14 @@ private slots:
     void deviceThatFails();
     void loadFailures_data();
     void loadFailures();
-    void endlessFileThatIsNoRecord();
+    void readingStopsAtTheEndOfTheRecord_data();
+    void readingStopsAtTheEndOfTheRecord();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
+    void onlyRegularFilesAreReplaced_data();
+    void onlyRegularFilesAreReplaced();
+    void saveWritesThroughSymbolicLinks_data();
+    void saveWritesThroughSymbolicLinks();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -239,14 +284,175 @@ void TestRecordFile::loadFailures()
         QCOMPARE(load.record, CharacterRecord());
 }
 
-// Any file without an extension may be picked; one that is no record is
-// turned away on its first line, before the rest of it is read.
-void TestRecordFile::endlessFileThatIsNoRecord()
+// Any file without an extension may be picked. Reading ends with the line
+// that ends Notes, and one that is no record is turned away on its first
+// line: what follows costs no memory, however large it is.
+void TestRecordFile::readingStopsAtTheEndOfTheRecord_data()
 {
-    if (!QFile::exists(u"/dev/zero"_s))
+    QTest::addColumn<QByteArray>("head"); // then a gibibyte of zero bytes
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("a record") << writeRecord(fullRecord()) << int(LoadOutcome::Loaded);
+    QTest::newRow("a record with lone LF line ends")
+        << writeRecord(fullRecord()).replace("\r\n", "\n") << int(LoadOutcome::Loaded);
+    QTest::newRow("no record") << QByteArray() << int(LoadOutcome::Invalid);
+    QTest::newRow("the record marker, then no line end")
+        << QByteArray("\xC8") << int(LoadOutcome::Invalid);
+}
+
+void TestRecordFile::readingStopsAtTheEndOfTheRecord()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, status);
+    const qint64 gibibyte = qint64(1) << 30;
+    const QString alone = path(u"alone"_s);
+    const QString followed = path(u"followed"_s);
+    writeFile(alone, head);
+    writeFile(followed, head);
+    {
+        // Sparse: the zeros take no room on the disk.
+        QFile file(followed);
+        QVERIFY(file.resize(head.size() + gibibyte));
+    }
+
+    LoadOutcome fromAlone;
+    LoadOutcome fromFollowed;
+    const qint64 aloneGrowth = peakGrowth([&] { fromAlone = loadRecordFile(alone); });
+    const qint64 followedGrowth = peakGrowth([&] { fromFollowed = loadRecordFile(followed); });
+    if (aloneGrowth < 0 || followedGrowth < 0)
+        QSKIP("the peak resident memory cannot be reset and read here");
+    qInfo("peak memory growth: %lld kB for the %lld bytes alone, %lld kB with a GiB after them",
+          aloneGrowth / 1024, qint64(head.size()), followedGrowth / 1024);
+
+    QCOMPARE(int(fromFollowed.status), status);
+    QCOMPARE(fromFollowed.record, fromAlone.record);
+    if (status == LoadOutcome::Loaded)
+        QCOMPARE(firstDifference(fromFollowed.record, fullRecord()), QString());
+    QVERIFY2(followedGrowth <= aloneGrowth + 4 * 1024 * 1024,
+             qPrintable(u"%1 kB more"_s.arg((followedGrowth - aloneGrowth) / 1024)));
+}
+
+// A FIFO, a device or a socket is no record file: it is turned away at once,
+// without waiting for a writer or reading anything from it.
+void TestRecordFile::onlyRegularFilesAreOpened_data()
+{
+    QTest::addColumn<QString>("kind"); // of what makeSpecial() makes at the path
+    QTest::addColumn<bool>("linked");  // the path is a symbolic link to it
+
+    QTest::newRow("FIFO") << u"fifo"_s << false;
+    QTest::newRow("link to a FIFO") << u"fifo"_s << true;
+    QTest::newRow("directory") << u"directory"_s << false;
+    QTest::newRow("socket") << u"socket"_s << false;
+    QTest::newRow("device") << u"device"_s << false;
+    QTest::newRow("link to a device") << u"device"_s << true;
+}
+
+void TestRecordFile::onlyRegularFilesAreOpened()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, linked);
+    // The system's endless device, as a node may not be made here.
+    const QString special = kind == u"device" ? u"/dev/zero"_s : path(u"special"_s);
+    if (kind != u"device")
+        QCOMPARE(makeSpecial(kind, special), 0);
+    const mode_t type = typeAt(special);
+    if (type == 0)
         QSKIP("needs /dev/zero");
-    const LoadOutcome load = loadRecordFile(u"/dev/zero"_s);
-    QCOMPARE(load.status, LoadOutcome::Invalid);
+    QVERIFY(type != S_IFREG);
+    const QString name = linked ? path(u"link"_s) : special;
+    if (linked)
+        QVERIFY(QFile::link(special, name));
+
+    FifoWatchdog watchdog(special);
+    const LoadOutcome load = loadRecordFile(name);
+    QVERIFY2(!watchdog.stop(), "the reader waited on the FIFO");
+    QCOMPARE(load.status, LoadOutcome::CannotOpen);
+    QCOMPARE(load.record, CharacterRecord());
+    QCOMPARE(typeAt(special), type);
+}
+
+// A save never puts a regular file in the place of something else, nor writes
+// into a FIFO or a device.
+void TestRecordFile::onlyRegularFilesAreReplaced_data()
+{
+    QTest::addColumn<QString>("kind"); // of what makeSpecial() makes at the path
+    QTest::addColumn<bool>("linked");  // the path is a symbolic link to it
+
+    QTest::newRow("FIFO") << u"fifo"_s << false;
+    QTest::newRow("link to a FIFO") << u"fifo"_s << true;
+    QTest::newRow("socket") << u"socket"_s << false;
+    QTest::newRow("device node") << u"device"_s << false;
+    QTest::newRow("link to a device node") << u"device"_s << true;
+    QTest::newRow("link to itself") << u"loop"_s << false;
+}
+
+void TestRecordFile::onlyRegularFilesAreReplaced()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, linked);
+    const QString special = path(u"special"_s);
+    const int made = makeSpecial(kind, special);
+    if (kind == u"device" && made == EPERM)
+        QSKIP("no device node can be made here");
+    QCOMPARE(made, 0);
+    const mode_t type = typeAt(special);
+    const QString name = linked ? path(u"link"_s) : special;
+    if (linked)
+        QVERIFY(QFile::link(special, name));
+    const QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                                              | QDir::NoDotAndDotDot);
+
+    FifoWatchdog watchdog(special);
+    QCOMPARE(saveRecordFile(name, fullRecord()), SaveOutcome::Failed);
+    QVERIFY2(!watchdog.stop(), "the writer waited on the FIFO");
+    QCOMPARE(typeAt(special), type);
+    if (linked)
+        QCOMPARE(typeAt(name), mode_t(S_IFLNK));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             entries);
+}
+
+// The link stays as it was, and the file it names gets the record, made when
+// there was none; no temporary file is left on either side.
+void TestRecordFile::saveWritesThroughSymbolicLinks_data()
+{
+    QTest::addColumn<QString>("target"); // what the link "link" holds
+    QTest::addColumn<QString>("file");   // where the record ends up
+    QTest::addColumn<bool>("older");     // the file exists before the save
+
+    QTest::newRow("to a file beside it") << u"real"_s << u"real"_s << true;
+    QTest::newRow("to a file in another directory") << u"sub/real"_s << u"sub/real"_s << true;
+    QTest::newRow("to a link to a file") << u"sub/inner"_s << u"sub/real"_s << true;
+    QTest::newRow("to no file yet") << u"sub/real"_s << u"sub/real"_s << false;
+}
+
+void TestRecordFile::saveWritesThroughSymbolicLinks()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, file);
+    QFETCH(bool, older);
+    QVERIFY(QDir(m_dir->path()).mkdir(u"sub"_s));
+    if (older)
+        writeFile(path(file), "older content\r\n");
+    QVERIFY(QFile::link(u"real"_s, path(u"sub/inner"_s)));
+    QVERIFY(QFile::link(target, path(u"link"_s)));
+    const auto everything = [this](const QString &directory) {
+        return QDir(path(directory)).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QStringList before[2] = {everything(u"."_s), everything(u"sub"_s)};
+    if (!older)
+        before[file.startsWith(u"sub/") ? 1 : 0] << QFileInfo(file).fileName();
+
+    QCOMPARE(saveRecordFile(path(u"link"_s), fullRecord()), SaveOutcome::Saved);
+    QCOMPARE(typeAt(path(u"link"_s)), mode_t(S_IFLNK));
+    QCOMPARE(QFile::symLinkTarget(path(u"link"_s)), QDir::cleanPath(path(target)));
+    QCOMPARE(typeAt(path(file)), mode_t(S_IFREG));
+    QCOMPARE(contents(path(file)), writeRecord(fullRecord()));
+    before[0].sort();
+    before[1].sort();
+    QCOMPARE(everything(u"."_s), before[0]);
+    QCOMPARE(everything(u"sub"_s), before[1]);
+    QCOMPARE(loadRecordFile(path(u"link"_s)).status, LoadOutcome::Loaded);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

@@ -3,6 +3,7 @@
 #include "record/RecordSamples.h"
 #include "record/RecordWriter.h"
 
+#include <QBuffer>
 #include <QTest>
 
 #include <algorithm>
@@ -68,6 +69,8 @@ private slots:
     void cyberRoundTrip_data();
     void cyberRoundTrip();
     void fullRecordRoundTrip();
+    void longLinesRoundTrip_data();
+    void longLinesRoundTrip();
     void everyByteButLineEndsRoundTrips();
     void everyTruncationIsRejected_data();
     void everyTruncationIsRejected();
@@ -385,6 +388,45 @@ void TestRecordFormat::fullRecordRoundTrip()
     QCOMPARE(read.status, RecordReadResult::Ok);
     QCOMPARE(firstDifference(read.record, record), QString());
     QCOMPARE(writeRecord(read.record), file);
+}
+
+// Lines far longer than the reader takes from the file at a time, also where
+// it looks ahead past Cyber, come back whole; from a device it starts where
+// the device stands.
+void TestRecordFormat::longLinesRoundTrip_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+
+    const QString line(10000, u'x');
+    QTest::newRow("Name") << int(F::Name) << u"N"_s + line;
+    QTest::newRow("Adept, just ahead of Cyber") << int(F::Adept) << line + u'\n' + line;
+    QTest::newRow("Cyber of one line") << int(F::Cyber) << line;
+    QTest::newRow("Cyber of three lines") << int(F::Cyber) << line + u'\n' + line + u"\n\u00e7x"_s;
+    QTest::newRow("Notes, the last text") << int(F::Notes) << QString(100000, u'\u00e6');
+}
+
+void TestRecordFormat::longLinesRoundTrip()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    CharacterRecord record = fullRecord();
+    record.fields[field] = text;
+    const QByteArray file = writeRecord(record);
+
+    const RecordReadResult read = readRecord(file);
+    QCOMPARE(read.status, RecordReadResult::Ok);
+    QCOMPARE(firstDifference(read.record, record), QString());
+
+    const QByteArray ahead = "not the record\r\n";
+    QBuffer device;
+    device.setData(ahead + file + "what follows");
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QVERIFY(device.seek(ahead.size()));
+    const RecordReadResult fromDevice = readRecord(device);
+    QCOMPARE(fromDevice.status, RecordReadResult::Ok);
+    QCOMPARE(firstDifference(fromDevice.record, record), QString());
+    QCOMPARE(device.pos(), ahead.size() + file.size());
 }
 
 void TestRecordFormat::everyByteButLineEndsRoundTrips()
