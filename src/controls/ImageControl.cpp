@@ -27,7 +27,8 @@ void ImageControl::paintEvent(QPaintEvent *)
 
 void ImageControl::mousePressEvent(QMouseEvent *event)
 {
-    m_pressedInside = true;
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = true;
     m_lastGlobalPos = event->globalPosition().toPoint();
     emit mouseDown(event->position().toPoint(), event->button());
 }
@@ -42,9 +43,12 @@ void ImageControl::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     m_lastGlobalPos = event->globalPosition().toPoint();
-    const bool click = m_pressedInside && rect().contains(pos) && event->buttons() == Qt::NoButton;
-    if (event->buttons() == Qt::NoButton)
-        m_pressedInside = false;
+    // A click is the left button's alone, as everywhere on the desktop: a
+    // right or a middle button gives a mouse down and up but no click.
+    const bool left = event->button() == Qt::LeftButton;
+    const bool click = left && m_leftPressed && rect().contains(pos);
+    if (left)
+        m_leftPressed = false;
     emit mouseUp(pos, event->button());
     if (click)
         emit clicked();

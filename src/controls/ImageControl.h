@@ -26,7 +26,8 @@ signals:
     void mouseDown(QPoint pos, Qt::MouseButton button);
     void mouseMove(QPoint pos);
     void mouseUp(QPoint pos, Qt::MouseButton button);
-    // A press and a release over the control, after mouseUp.
+    // The left button pressed and released over the control, after mouseUp.
+    // Other buttons give mouseDown and mouseUp alone.
     void clicked();
 
 protected:
@@ -38,5 +39,5 @@ protected:
 private:
     QPixmap m_picture;
     QPoint m_lastGlobalPos;
-    bool m_pressedInside = false;
+    bool m_leftPressed = false;
 };

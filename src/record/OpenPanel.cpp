@@ -5,8 +5,7 @@
 #include "controls/DriveList.h"
 #include "controls/FileList.h"
 #include "controls/Frame.h"
-
-#include <QPushButton>
+#include "controls/PushButton.h"
 
 namespace {
 // Layout figures are in twips, 15 to the pixel.
@@ -52,7 +51,7 @@ void buildOpenPanel(QWidget &form)
     place(new DirList(panel), "Dir1", twips(135, 240, 3645, 1380));
     place(new FileList(panel), "File1", twips(120, 1650, 3660, 2010));
     place(new DriveList(panel), "Drive1", twips(135, 3720, 1620, 315));
-    place(new QPushButton(QStringLiteral("Open"), panel), "Command21", twips(1800, 3735, 915, 315));
-    place(new QPushButton(QStringLiteral("Cancel"), panel), "Command22", twips(2760, 3735, 1035, 315));
+    place(new PushButton(QStringLiteral("Open"), panel), "Command21", twips(1800, 3735, 915, 315));
+    place(new PushButton(QStringLiteral("Cancel"), panel), "Command22", twips(2760, 3735, 1035, 315));
     panel->hide();
 }

@@ -1,5 +1,6 @@
 #include "shell/Form1.h"
 
+#include "controls/FocusGuard.h"
 #include "controls/Frame.h"
 
 #include <QCloseEvent>
@@ -61,6 +62,9 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
     buildTabButtons();
     attachSubsystems();
     applyStacking();
+    // Every operation that hides controls (power, Main, sections, tabs, the
+    // Open panel) leaves no hidden control with the keyboard.
+    new FocusGuard(*this);
     Form_Load();
 }
 

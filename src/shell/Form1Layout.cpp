@@ -6,13 +6,13 @@
 #include "controls/Frame.h"
 #include "controls/ImageControl.h"
 #include "controls/ListBox.h"
+#include "controls/PushButton.h"
 #include "controls/TextBoxes.h"
 #include "shell/SkinArt.h"
 
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -90,9 +90,9 @@ MultiLineBox *multiLineBox(QWidget *parent, const char *name, QRect place, bool 
     return box;
 }
 
-QPushButton *pushButton(QWidget *parent, const char *name, const char *caption, QRect place)
+PushButton *pushButton(QWidget *parent, const char *name, const char *caption, QRect place)
 {
-    auto *button = named(new QPushButton(QString::fromLatin1(caption), parent), name);
+    auto *button = named(new PushButton(QString::fromLatin1(caption), parent), name);
     button->setGeometry(place);
     return button;
 }

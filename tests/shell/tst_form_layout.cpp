@@ -158,7 +158,7 @@ private slots:
         };
         const auto button = [&](const char *name, const char *parent, const char *caption, int l, int t, int w, int h,
                                 bool hidden = false) {
-            add(name, {"QPushButton", parent, QRect(l, t, w, h), caption, Std, hidden, true, ""});
+            add(name, {"PushButton", parent, QRect(l, t, w, h), caption, Std, hidden, true, ""});
         };
         const auto frame = [&](const char *name, const char *caption, int l, int t, int w, int h) {
             add(name, {"Frame", "Form1", QRect(l, t, w, h), caption, Non, true, true, ""});

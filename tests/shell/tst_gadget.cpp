@@ -1,9 +1,10 @@
-// The gadget's own behaviour, driven with mouse events as a user gives them:
-// Power, Main and Close, the section buttons and their pictures, the tabs and
-// dragging the window by its case.
+// The gadget's own behaviour, driven with mouse and key events as a user
+// gives them: Power, Main and Close, the section buttons and their pictures,
+// the tabs, dragging the window by its case, and what the keys reach.
 
 #include "controls/ImageControl.h"
 #include "controls/ListBox.h"
+#include "controls/PushButton.h"
 #include "controls/TextBoxes.h"
 #include "shell/Form1.h"
 #include "shell/Look.h"
@@ -11,9 +12,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -93,6 +97,14 @@ const Tab Tabs[] = {
     {"Command20", 4, {"Weapons"}},
     {"Command18", 4, {"Deck"}},
 };
+
+const Tab *tabNamedOrNull(const QString &button)
+{
+    for (const Tab &tab : Tabs)
+        if (button == QLatin1String(tab.button))
+            return &tab;
+    return nullptr;
+}
 
 const Tab &tabNamed(const QString &button)
 {
@@ -177,6 +189,46 @@ public:
     }
 
     bool shown(const char *name) const { return form.control(name)->isVisible(); }
+
+    // The window system has made the window the one that takes the keys.
+    bool active() { return QTest::qWaitForWindowActive(&form); }
+
+    // Keys as a person gives them: to the window on the screen, which hands
+    // each one to the control of the window that has the focus, shown or not.
+    void type(const char *letters)
+    {
+        for (; *letters; ++letters)
+            QTest::keyClick(form.windowHandle(), *letters);
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(form.windowHandle(), key, modifiers);
+    }
+
+    // A left click where a control lies, given to the window as the pointer
+    // gives it: a control that takes the focus by clicks takes it.
+    void clickAt(const char *name, QPoint local)
+    {
+        QWidget *control = form.control(name);
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, control->mapTo(&form, local));
+    }
+    void clickOn(const char *name) { clickAt(name, form.control(name)->rect().center()); }
+    void clickEntry(const char *list, int index)
+    {
+        auto *box = form.control<QListWidget>(list);
+        QListWidgetItem *item = box->item(index);
+        box->scrollToItem(item);
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                          box->viewport()->mapTo(&form, box->visualItemRect(item).center()));
+    }
+
+    // The name of the control that has the keyboard focus, "window" for the
+    // window itself, "none" when nothing of this window has it.
+    QString focus() const
+    {
+        const QWidget *f = QApplication::focusWidget();
+        return f == &form ? QStringLiteral("window") : f && form.isAncestorOf(f) ? f->objectName() : "none";
+    }
 
     // The pointer moves there without a button held: the move reaches
     // whichever control lies on top at that point.
@@ -271,6 +323,16 @@ QStringList changed(const Snapshot &before, const Snapshot &after)
     return names;
 }
 
+// The values that differ, each with its value before and after.
+QStringList changedValues(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
+{
+    QStringList found;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            found << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(it.key(), before.value(it.key()), it.value());
+    return found;
+}
+
 QStringList changedAmong(const Snapshot &before, const Snapshot &after, const QStringList &names)
 {
     QStringList found;
@@ -319,13 +381,56 @@ const QList<Place> &places()
     return p;
 }
 
+// A control that can have the keyboard focus, the steps after switching on
+// that show it, and the tabs of its own section that hide it.
+struct Focusable
+{
+    const char *label;
+    const char *control;
+    QStringList steps;
+    QStringList ownTabs;
+};
+
+const Focusable Focusables[] = {
+    {"Notes text", "Text1", {"Notes"}, {}},
+    {"contact Name", "Text26", {"Assets"}, {"Command16", "Command17"}},
+    {"contacts list", "List1", {"Assets"}, {"Command16", "Command17"}},
+    {"contacts New Record", "Command23", {"Assets"}, {"Command16", "Command17"}},
+    {"vehicle Mods", "Text32", {"Assets", "Command16"}, {"Command15", "Command17"}},
+    {"Name", "Text5", {"Stats"}, {"Command2", "Command7", "Command8", "Command3"}},
+    {"Skills text", "Text22", {"Stats", "Command2"}, {"Command6", "Command7", "Command8", "Command3"}},
+    {"tab Skills", "Command2", {"Stats"}, {}},
+    {"Gear text", "Text48", {"Gear"}, {"Command20", "Command18"}},
+    {"deck Type", "Text44", {"Gear", "Command18"}, {"Command19", "Command20"}},
+    {"tab Deck", "Command18", {"Gear"}, {}},
+    {"number of dice", "Text2", {"Roll"}, {}},
+    {"Initiative check box", "Check1", {"Roll"}, {}},
+    {"Roll button", "Command1", {"Roll"}, {}},
+};
+
+// The name of a file, no record, that the Open panel lists in the working
+// directory of the test.
+const char *const PlainFile = "plain";
+
 } // namespace
 
 class TestGadget : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { applyKeltabLook(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+    void initTestCase()
+    {
+        applyKeltabLook(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+        // The Open panel lists the working directory: one file there, no record.
+        QVERIFY(m_workingDir.isValid());
+        QFile plain(m_workingDir.filePath(PlainFile));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("no record\r\n");
+        plain.close();
+        QVERIFY(QDir::setCurrent(m_workingDir.path()));
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(QDir::rootPath()); }
 
     // ---- Power ----
 
@@ -1119,6 +1224,305 @@ private slots:
         QCOMPARE(g.form.pos(), start);
         QCOMPARE(ending.count(), 0);
     }
+
+    // ---- The keyboard reaches only what is shown ----
+
+    // Every operation that hides the control with the focus gives the focus
+    // to the window: letters, Space and Enter then change nothing at all.
+    void keysReachNoHiddenControl_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("control"); // given the focus by a click; none when the hiding click gives it
+        QTest::addColumn<QStringList>("hide");
+        QTest::addColumn<QString>("focus"); // afterwards
+        for (const Focusable &f : Focusables) {
+            const int own = sectionNumber(f.steps.first());
+            // A tab button takes the focus from the panel it hides, as it is
+            // clicked: it stays shown, and a key on it presses it again,
+            // which changes nothing.
+            const auto row = [&](const QString &how, const QStringList &hide) {
+                QTest::addRow("%s, %s", f.label, qPrintable(how))
+                    << f.steps << QString(f.control) << hide
+                    << (tabNamedOrNull(hide.last()) ? hide.last() : QStringLiteral("window"));
+            };
+            row("switched off", {"Power"});
+            row("switched off and on", {"Power", "Power"});
+            row("Main", {"Main"});
+            row("Main twice", {"Main", "Main"});
+            for (int s = 1; s <= 5; ++s)
+                if (s != own)
+                    row(Sections[s].name, {Sections[s].name});
+            for (const QString &tab : f.ownTabs)
+                row(tab, {tab});
+        }
+        QTest::newRow("Open panel Cancel") << QStringList{"Open"} << QString() << QStringList{"Cancel"} << "window";
+        QTest::newRow("Open panel Cancel over Stats")
+            << QStringList{"Stats", "Open"} << QString() << QStringList{"Cancel"} << "window";
+        QTest::newRow("Open panel Open over Stats")
+            << QStringList{"Stats", "Open"} << QString() << QStringList{PlainFile, "Command21"} << "window";
+    }
+
+    void keysReachNoHiddenControl()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, control);
+        QFETCH(QStringList, hide);
+        QFETCH(QString, focus);
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
+        if (control == "List1") {
+            // Two contacts, the first named "Bo": a "b" typed into the list
+            // would choose it and fill the detail fields.
+            QCOMPARE(g.run({"Command23", "Command23"}), QString());
+            g.clickEntry("List1", 0);
+            g.clickOn("Text26");
+            g.type("Bo");
+            QCOMPARE(g.run({"Command4"}), QString());
+            g.clickEntry("List1", 1);
+            QCOMPARE(g.form.control<ListBox>("List1")->selectedIndex(), 1);
+        } else if (!control.isEmpty()) {
+            g.clickOn(control.toLatin1().constData());
+        }
+        if (!control.isEmpty())
+            QCOMPARE(g.focus(), control);
+
+        for (const QString &step : hide) {
+            if (step == PlainFile) {
+                auto *files = g.form.control<QListWidget>("File1");
+                const auto found = files->findItems(step, Qt::MatchExactly);
+                QCOMPARE(found.size(), 1);
+                g.clickEntry("File1", files->row(found.first()));
+            } else {
+                QCOMPARE(g.run({step}), QString());
+            }
+        }
+        if (!control.isEmpty())
+            QVERIFY(!g.shown(control.toLatin1().constData()));
+        QCOMPARE(g.focus(), focus);
+        const Snapshot before = g.snapshot();
+        const QMap<QString, QString> values = g.values();
+        const QStringList messages = g.dialogs.messages;
+
+        g.type("bxz");
+        g.press(Qt::Key_Space);
+        g.press(Qt::Key_Return);
+        g.press(Qt::Key_Enter, Qt::KeypadModifier);
+        g.press(Qt::Key_Backspace);
+
+        QCOMPARE(changed(before, g.snapshot()), QStringList());
+        QCOMPARE(changedValues(values, g.values()), QStringList());
+        QCOMPARE(g.dialogs.messages, messages);
+        QCOMPARE(g.focus(), focus);
+    }
+
+    // Tab and Shift+Tab go through shown controls only; with none shown,
+    // they leave the focus on the window.
+    void tabMovesThroughShownControlsOnly_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("reached"); // some of the controls Tab must reach
+        QTest::newRow("switched off from the Name") << QStringList{"Stats", "Text5", "Power"} << QStringList{};
+        QTest::newRow("switched off from tab Skills") << QStringList{"Stats", "Command2", "Power"} << QStringList{};
+        QTest::newRow("switched off and on") << QStringList{"Stats", "Text5", "Power", "Power"} << QStringList{};
+        QTest::newRow("Main from the Notes text") << QStringList{"Notes", "Text1", "Main"} << QStringList{};
+        QTest::newRow("Stats from the dice") << QStringList{"Roll", "Text2", "Stats"}
+                                             << QStringList{"Text5", "Text21", "Command6", "Command3"};
+        QTest::newRow("Roll from tab Skills") << QStringList{"Stats", "Command2", "Roll"}
+                                              << QStringList{"Text2", "Text4", "Check1", "Command1"};
+        QTest::newRow("Assets from tab Deck") << QStringList{"Gear", "Command18", "Assets"}
+                                              << QStringList{"Text26", "Text27", "List1", "Command15"};
+        QTest::newRow("Deck from the Gear text") << QStringList{"Gear", "Text48", "Command18"}
+                                                 << QStringList{"Text44", "Text39", "Command19"};
+        QTest::newRow("Open panel, switched off from the Name")
+            << QStringList{"Stats", "Text5", "Open", "Power"} << QStringList{"Dir1", "File1", "Command21"};
+    }
+
+    void tabMovesThroughShownControlsOnly()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, reached);
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run({"Power"}), QString());
+        for (const QString &step : steps) {
+            // A box is given the focus by a click; any other step is the user's.
+            const QByteArray name = step.toLatin1();
+            if (step.startsWith("Text")) {
+                g.clickOn(name.constData());
+                QCOMPARE(g.focus(), step);
+            } else {
+                QCOMPARE(g.run({step}), QString());
+            }
+        }
+        // A tab clicked last keeps the focus; otherwise the window has it.
+        QCOMPARE(g.focus(), tabNamedOrNull(steps.last()) ? steps.last() : QStringLiteral("window"));
+        const Snapshot before = g.snapshot();
+
+        QStringList forward, backward;
+        for (int i = 0; i < 40; ++i) {
+            g.press(Qt::Key_Tab);
+            forward << g.focus();
+        }
+        for (int i = 0; i < 40; ++i) {
+            g.press(Qt::Key_Backtab, Qt::ShiftModifier);
+            backward << g.focus();
+        }
+
+        for (const QStringList &visited : {forward, backward})
+            for (const QString &name : visited)
+                QVERIFY2(name == "window" || g.shown(name.toLatin1().constData()),
+                         qPrintable(name + " has the focus, hidden"));
+        // A multi-line box takes Tab as text, so one of them may stop a round.
+        for (const QString &name : reached)
+            QVERIFY2(forward.contains(name) || backward.contains(name),
+                     qPrintable(name + " not reached: " + forward.join(u' ') + " / " + backward.join(u' ')));
+        if (reached.isEmpty()) {
+            QCOMPARE(forward, QStringList(40, "window"));
+            QCOMPARE(backward, QStringList(40, "window"));
+        }
+        QCOMPARE(changed(before, g.snapshot()), QStringList());
+    }
+
+    // Enter, of either kind, presses the push button that has the focus, as
+    // Space does; every push button of the window is one that does.
+    void enterPressesAFocusedPushButton_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        const struct
+        {
+            const char *button;
+            QStringList steps;
+        } buttons[] = {
+            {"Command2", {"Stats"}},    {"Command6", {"Stats", "Command3"}},
+            {"Command16", {"Assets"}},  {"Command17", {"Assets"}},
+            {"Command20", {"Gear"}},    {"Command19", {"Gear", "Command18"}},
+            {"Command23", {"Assets"}},  {"Command4", {"Assets"}},
+            {"Command14", {"Assets", "Command16"}}, {"Command11", {"Assets", "Command17"}},
+            {"Command1", {"Roll"}},     {"Command22", {"Open"}},
+            {"Command21", {"Open"}},
+        };
+        const struct
+        {
+            const char *label;
+            int key;
+        } keys[] = {{"Return", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
+        for (const auto &b : buttons)
+            for (const auto &k : keys)
+                QTest::addRow("%s, %s", b.button, k.label) << b.steps << QString(b.button) << k.key;
+    }
+
+    void enterPressesAFocusedPushButton()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
+        auto *target = g.form.control<QPushButton>(button.toLatin1().constData());
+        QSignalSpy clicked(target, &QPushButton::clicked);
+        // Pressed and let go off the button: it has the focus and was not clicked.
+        QWindow *window = g.form.windowHandle();
+        const QPoint centre = target->mapTo(&g.form, target->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, centre);
+        QTest::mouseMove(window, centre + QPoint(0, 60));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre + QPoint(0, 60));
+        QCOMPARE(g.focus(), button);
+        QCOMPARE(clicked.count(), 0);
+        const Snapshot before = g.snapshot();
+        const QMap<QString, QString> values = g.values();
+        const auto dialogs = [&g] { return g.dialogs.messages.size() + g.dialogs.beeps; };
+        const auto rows = [&g] { return g.form.ContactCount() + g.form.LifestyleCount() + g.form.VehicleCount(); };
+        const auto dialogsBefore = dialogs();
+        const int rowsBefore = rows();
+
+        g.press(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY2(changed(before, g.snapshot()) != QStringList() || g.values() != values || dialogs() != dialogsBefore
+                     || rows() != rowsBefore,
+                 "the press changed nothing");
+    }
+
+    void tabToOpenThenEnter()
+    {
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run({"Power", "Stats", "Open", "Main"}), QString());
+        for (int i = 0; i < 10 && g.focus() != "Command21"; ++i) {
+            g.press(Qt::Key_Tab);
+            QVERIFY(g.shown(g.focus().toLatin1().constData()));
+        }
+        QCOMPARE(g.focus(), "Command21");
+
+        // No file chosen: the Open button only beeps.
+        g.press(Qt::Key_Return);
+        QCOMPARE(g.dialogs.beeps, 1);
+        g.press(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(g.dialogs.beeps, 2);
+        QVERIFY(g.shown("OpenFile"));
+    }
+
+    void everyPushButtonTakesEnter()
+    {
+        Gadget g;
+        const QList<QPushButton *> buttons = g.form.findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 23);
+        for (QPushButton *button : buttons)
+            QVERIFY2(qobject_cast<PushButton *>(button), qPrintable(button->objectName()));
+    }
+
+    // ---- Section buttons answer the left button only ----
+
+    void sectionButtonsAnswerTheLeftButtonOnly_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<Qt::MouseButton>("button");
+        const std::pair<const char *, Qt::MouseButton> buttons[] = {{"right", Qt::RightButton},
+                                                                    {"middle", Qt::MiddleButton}};
+        for (int s = 1; s <= 5; ++s)
+            for (const auto &[label, button] : buttons) {
+                QTest::addRow("%s, %s, main screen", Sections[s].name, label) << QStringList{} << s << button;
+                const int other = s == 3 ? 2 : 3;
+                QTest::addRow("%s, %s, from %s", Sections[s].name, label, Sections[other].name)
+                    << QStringList{Sections[other].name} << s << button;
+            }
+    }
+
+    void sectionButtonsAnswerTheLeftButtonOnly()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, section);
+        QFETCH(Qt::MouseButton, button);
+        Gadget g;
+        QVERIFY(g.exposed());
+        QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
+        ImageControl *sectionButton = g.image(Sections[section].button);
+        const QPoint centre = sectionButton->geometry().center();
+        // The pointer is on the button first, so that only the click is left to tell.
+        g.pointAt(centre);
+        const Snapshot before = g.snapshot();
+        QSignalSpy downs(sectionButton, &ImageControl::mouseDown);
+        QSignalSpy ups(sectionButton, &ImageControl::mouseUp);
+
+        QTest::mouseClick(g.form.windowHandle(), button, {}, centre);
+
+        QCOMPARE(downs.count(), 1);
+        QCOMPARE(ups.count(), 1);
+        QCOMPARE(changed(before, g.snapshot()), QStringList());
+
+        // The left button chooses it.
+        QTest::mouseClick(g.form.windowHandle(), Qt::LeftButton, {}, centre);
+        QCOMPARE(g.form.CurrentSection, section);
+        QCOMPARE(g.visibleContent(section), sorted(Sections[section].first));
+    }
+
+private:
+    QTemporaryDir m_workingDir;
 };
 
 QTEST_MAIN(TestGadget)
