@@ -19,11 +19,6 @@ start_xvfb
 start_program
 within 100 find_window || fail "no window named KELTAB appeared"
 
-# The window's place on the screen, "X Y", as the X server has it.
-place() {
-    xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left [XY]: *//p' | paste -sd' '
-}
-
 # Places inside the window, in pixels from its corner.
 power=(37 424)
 main_button=(126 424)
@@ -39,30 +34,6 @@ age_box=(89 99)          # Text6, below the name: takes the focus off Text5
 screen_only=(160 351)   # the screen surface, between the tab row and the buttons
 case_point=(20 10)      # the gadget's case, 20 right of and 10 below the corner
 
-# Without --sync: xdotool waits for a move that never comes when the pointer
-# is there already.
-pointer_to() {
-    xdotool mousemove --window "$window" "$1" "$2"
-    sleep 0.15
-}
-click() {
-    pointer_to "$1" "$2"
-    xdotool click 1
-    sleep 0.3
-}
-
-# The window's image, cropped from the whole screen; and a fingerprint of a
-# rectangle of it ("W H X Y" in window pixels).
-grab() {
-    local at
-    read -r -a at <<<"$(place)"
-    import -window root "$work/root.png" 2>/dev/null || return 1
-    convert "$work/root.png" -crop "325x450+${at[0]}+${at[1]}" +repage "$1"
-}
-print_of() {
-    grab "$work/now.png" || return 1
-    convert "$work/now.png" -crop "${1}x${2}+${3}+${4}" +repage rgb:- | md5sum | cut -d' ' -f1
-}
 screen_area=(268 377 29 22)   # the screen, the row of section buttons included
 name_area=(196 13 80 67)      # inside Text5
 

@@ -2,7 +2,9 @@
 # started in it, and clean-up on every way out. Source it, then call
 #   require_tools TOOL...; start_xvfb; start_program [WORKING_DIR]; within 100 find_window
 # It sets $work (a scratch folder removed at exit), $DISPLAY, $app_pid and
-# $window, and keeps the program's output in $work/app.log.
+# $window, and keeps the program's output in $work/app.log. Once the window is
+# found, place, pointer_to, click, grab and print_of drive and look at it
+# (they need xwininfo, import, convert and md5sum).
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -74,4 +76,34 @@ expect_program_ends() {
     wait "$app_pid" || status=$?
     app_pid=""
     [ "$status" = 0 ] || fail "the program ended with status $status after $1"
+}
+
+# The window's place on the screen, "X Y", as the X server has it.
+place() {
+    xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left [XY]: *//p' | paste -sd' '
+}
+
+# Places are in pixels from the window's corner. Without --sync: xdotool
+# waits for a move that never comes when the pointer is there already.
+pointer_to() {
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.15
+}
+click() {
+    pointer_to "$1" "$2"
+    xdotool click 1
+    sleep 0.3
+}
+
+# The window's image, cropped from the whole screen; and a fingerprint of a
+# rectangle of it ("W H X Y" in window pixels).
+grab() {
+    local at
+    read -r -a at <<<"$(place)"
+    import -window root "$work/root.png" 2>/dev/null || return 1
+    convert "$work/root.png" -crop "325x450+${at[0]}+${at[1]}" +repage "$1"
+}
+print_of() {
+    grab "$work/now.png" || return 1
+    convert "$work/now.png" -crop "${1}x${2}+${3}+${4}" +repage rgb:- | md5sum | cut -d' ' -f1
 }

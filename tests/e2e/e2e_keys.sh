@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Keys in the real window under a virtual X server reach only what is shown.
+# Text typed into the Notes, then typed again after choosing Roll, while
+# switched off and after Main, is saved as the first part alone, byte for
+# byte. Space and Enter pressed after leaving a section whose tab button had
+# the focus, and while switched off, leave the screen as it was; Tab and
+# Enter on a shown tab button choose its tab. Each screen is saved as a PNG in
+# the output directory, for a look by eye.
+#
+# Usage: e2e_keys.sh KELTAB OUTPUT_DIR
+set -euo pipefail
+
+keltab=$(realpath "$1")
+out=$2
+mkdir -p "$out"
+
+source "$(dirname "$0")/session.sh"
+require_tools Xvfb xdotool xwininfo import convert md5sum cmp
+start_xvfb
+# A name typed without a directory names a file in the working directory.
+records="$work/records"
+mkdir -p "$records"
+start_program "$records"
+within 100 find_window || fail "no window named KELTAB appeared"
+
+# Places inside the window, in pixels from its corner.
+power=(37 424)
+main_button=(126 424)
+close_button=(218 424)
+notes_button=(59 376)
+stats_button=(160 376)
+roll_button=(262 376)
+notes_box=(163 197)   # Text1
+save_label=(97 35)    # Label2
+skills_tab=(111 338)  # Command2
+spells_tab=(156 338)  # Command7
+case_point=(20 10)
+
+screen_area=(268 377 29 22)  # the screen, the row of section buttons included
+panel_area=(260 270 32 47)   # a section's panel, above its tab buttons
+
+# Saves the window as it is now under the given name.
+shot() {
+    sleep 0.3
+    grab "$out/keys_$1.png" || fail "no screenshot $1"
+    echo "screenshot $out/keys_$1.png"
+}
+
+# Keys as a person types them; then a moment for the program to take them.
+type_keys() {
+    xdotool type --delay 30 -- "$1"
+    sleep 0.4
+}
+press_keys() {
+    xdotool key --delay 60 "$@"
+    sleep 0.4
+}
+
+# The keys given leave the screen as it was; $1 names the moment, as a file
+# name's part.
+keys_change_nothing() {
+    local when=$1
+    shift
+    local before
+    before=$(print_of "${screen_area[@]}")
+    "$@"
+    [ "$(print_of "${screen_area[@]}")" = "$before" ] || {
+        grab "$out/keys_changed_$when.png"
+        fail "$* changed the screen ($when): see $out/keys_changed_$when.png"
+    }
+}
+
+dialog=""
+find_dialog() {
+    dialog=$(xdotool search --onlyvisible --name '^QV KELTAB$' 2>/dev/null | head -n1)
+    [ -n "$dialog" ]
+}
+
+# --- Text typed where the Notes no longer show goes nowhere.
+click "${power[@]}"
+click "${notes_button[@]}"
+click "${notes_box[@]}"
+type_keys abc
+shot notes
+click "${roll_button[@]}"
+pointer_to "${roll_button[@]}"
+keys_change_nothing roll type_keys XYZ
+shot roll_typed
+click "${power[@]}"
+keys_change_nothing off type_keys OFF
+shot off_typed
+click "${power[@]}"
+click "${main_button[@]}"
+pointer_to "${case_point[@]}"
+keys_change_nothing main type_keys MAIN
+shot main_typed
+echo "typing after Roll, while switched off and after Main changed no screen"
+
+click "${save_label[@]}"
+within 50 find_dialog || fail "Save showed no input box"
+xdotool windowfocus --sync "$dialog" type --delay 20 "keys"
+xdotool key Return
+saved="$records/keys"
+within 50 test -s "$saved" || fail "Save wrote no file $saved"
+
+# An empty record but for the Notes, as Save writes it: Windows-1252 with
+# CR LF line ends.
+expected="$out/e2e_keys_expected"
+{
+    line() { printf '%s\r\n' "$1"; }
+    marker() { printf "\\x$1\\r\\n"; }
+    marker c8
+    for _ in {1..17}; do line ""; done
+    marker c9; line ""; marker ca; line ""; marker cb; line ""; marker cc; line ""
+    for _ in {1..100}; do line ""; line ""; marker e6; line ""; marker e7; done
+    for _ in {1..50}; do
+        for _ in {1..6}; do line ""; done
+        marker e6; line ""; marker e7
+    done
+    line ""; line ""; line ""; line ""; line " "; line ""; line ""
+    for _ in {1..3}; do marker e6; line ""; marker e7; done
+    marker e6; line "abc"; marker e7
+} >"$expected"
+cp "$saved" "$out/e2e_keys_written"
+cmp "$expected" "$saved" || fail "the file differs from $expected: see $out/e2e_keys_written"
+echo "the saved Notes are \"abc\" alone, and nothing else was typed into the record"
+
+# --- Space and Enter after leaving Stats, whose tab button Skills had the focus.
+click "${stats_button[@]}"
+click "${skills_tab[@]}"
+pointer_to "${stats_button[@]}"
+shot skills
+click "${roll_button[@]}"
+pointer_to "${roll_button[@]}"
+shot roll
+keys_change_nothing roll_after_skills press_keys space Return KP_Enter
+shot roll_after_keys
+echo "Space and Enter with Roll chosen after Skills changed nothing"
+
+click "${stats_button[@]}"
+click "${skills_tab[@]}"
+click "${power[@]}"
+keys_change_nothing off_from_skills press_keys space Return KP_Enter Tab space
+shot off_after_keys
+echo "switched off from Skills, Space, Enter and Tab changed nothing"
+
+# --- A shown tab button: Tab reaches the next one and Enter chooses it, as
+# the pointer does.
+click "${power[@]}"
+click "${stats_button[@]}"
+click "${skills_tab[@]}"
+pointer_to "${case_point[@]}"
+skills=$(print_of "${panel_area[@]}")
+press_keys Tab Return
+by_keys=$(print_of "${panel_area[@]}")
+shot spells_by_keys
+[ "$by_keys" != "$skills" ] || fail "Tab and Enter on the Stats tab buttons changed no panel"
+click "${skills_tab[@]}"
+click "${spells_tab[@]}"
+pointer_to "${case_point[@]}"
+[ "$(print_of "${panel_area[@]}")" = "$by_keys" ] || fail "Tab and Enter showed another panel than Spells"
+echo "Tab and Enter chose the Spells tab"
+
+# --- Close.
+pointer_to "${close_button[@]}"
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
+expect_program_ends "Close was released over it"
+echo PASS
