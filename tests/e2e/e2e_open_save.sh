@@ -22,11 +22,7 @@ mkdir -p "$records"
 start_program "$records"
 within 100 find_window || fail "no window named KELTAB appeared"
 
-# Places inside the window, in pixels from its corner.
-click() {
-    xdotool mousemove --sync --window "$window" "$1" "$2" click 1
-    sleep 0.2
-}
+# Places inside the window, in pixels from its corner (click: session.sh).
 power=(37 424)
 stats_button=(160 376)
 notes_button=(59 376)
