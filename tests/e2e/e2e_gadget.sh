@@ -19,22 +19,10 @@ start_xvfb
 start_program
 within 100 find_window || fail "no window named KELTAB appeared"
 
-# Places inside the window, in pixels from its corner.
-power=(37 424)
-main_button=(126 424)
-close_button=(218 424)
-notes_button=(59 376)
-assets_button=(110 376)
-stats_button=(160 376)
-gear_button=(211 376)
-roll_button=(262 376)
-open_label=(54 35)
-name_box=(175 73)       # Text5
+# Further places inside the window (the shared ones: session.sh).
 age_box=(89 99)          # Text6, below the name: takes the focus off Text5
 screen_only=(160 351)   # the screen surface, between the tab row and the buttons
-case_point=(20 10)      # the gadget's case, 20 right of and 10 below the corner
 
-screen_area=(268 377 29 22)   # the screen, the row of section buttons included
 name_area=(196 13 80 67)      # inside Text5
 
 # Saves the window as it is now under the given name, once it has settled.

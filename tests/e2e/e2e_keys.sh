@@ -23,20 +23,10 @@ mkdir -p "$records"
 start_program "$records"
 within 100 find_window || fail "no window named KELTAB appeared"
 
-# Places inside the window, in pixels from its corner.
-power=(37 424)
-main_button=(126 424)
-close_button=(218 424)
-notes_button=(59 376)
-stats_button=(160 376)
-roll_button=(262 376)
-notes_box=(163 197)   # Text1
-save_label=(97 35)    # Label2
+# Further places inside the window (the shared ones: session.sh).
 skills_tab=(111 338)  # Command2
 spells_tab=(156 338)  # Command7
-case_point=(20 10)
 
-screen_area=(268 377 29 22)  # the screen, the row of section buttons included
 panel_area=(260 270 32 47)   # a section's panel, above its tab buttons
 
 # Saves the window as it is now under the given name.

@@ -22,16 +22,9 @@ mkdir -p "$records"
 start_program "$records"
 within 100 find_window || fail "no window named KELTAB appeared"
 
-# Places inside the window, in pixels from its corner (click: session.sh).
-power=(37 424)
-stats_button=(160 376)
-notes_button=(59 376)
-name_box=(175 73)   # Text5
+# Further places inside the window (the shared ones and click: session.sh).
 race_box=(245 100)  # Text8
 strength_box=(127 175) # Text11
-notes_box=(163 197) # Text1
-open_label=(54 35)  # Label1
-save_label=(97 35)  # Label2
 first_file=(80 164) # the first entry of File1
 open_button=(182 306) # Command21
 

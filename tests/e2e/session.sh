@@ -78,6 +78,23 @@ expect_program_ends() {
     [ "$status" = 0 ] || fail "the program ended with status $status after $1"
 }
 
+# Places inside the window that the scripts share, in pixels from its corner;
+# an area is "W H X Y".
+power=(37 424)
+main_button=(126 424)
+close_button=(218 424)
+notes_button=(59 376)
+assets_button=(110 376)
+stats_button=(160 376)
+gear_button=(211 376)
+roll_button=(262 376)
+open_label=(54 35)      # Label1
+save_label=(97 35)      # Label2
+name_box=(175 73)       # Text5
+notes_box=(163 197)     # Text1
+case_point=(20 10)      # the gadget's case, 20 right of and 10 below the corner
+screen_area=(268 377 29 22)  # the screen, the row of section buttons included
+
 # The window's place on the screen, "X Y", as the X server has it.
 place() {
     xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left [XY]: *//p' | paste -sd' '

@@ -44,6 +44,13 @@ void press(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
+
+void switchOn(Form1 &form)
+{
+    form.show();
+    QWidget *power = form.control("Image1");
+    QTest::mousePress(power, Qt::LeftButton, {}, power->rect().center());
+}
 } // namespace
 
 class TestRecordBoxes : public QObject
@@ -56,9 +63,7 @@ private slots:
         QVERIFY(dir.isValid());
         FakeDialogs dialogs;
         Form1 form(dialogs);
-        form.show();
-        QWidget *power = form.control("Image1");
-        QTest::mousePress(power, Qt::LeftButton, {}, power->rect().center());
+        switchOn(form);
 
         for (const auto &[box, line] : RecordBoxes)
             setBoxText(form.control(box), QString::fromLatin1(box));
@@ -97,9 +102,7 @@ private slots:
         QVERIFY(dir.isValid());
         FakeDialogs dialogs;
         Form1 form(dialogs);
-        form.show();
-        QWidget *power = form.control("Image1");
-        QTest::mousePress(power, Qt::LeftButton, {}, power->rect().center());
+        switchOn(form);
         press(form.control("Image8")); // Stats
 
         const QString path = dir.filePath("record");
