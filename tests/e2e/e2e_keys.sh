@@ -60,12 +60,6 @@ keys_change_nothing() {
     }
 }
 
-dialog=""
-find_dialog() {
-    dialog=$(xdotool search --onlyvisible --name '^QV KELTAB$' 2>/dev/null | head -n1)
-    [ -n "$dialog" ]
-}
-
 # --- Text typed where the Notes no longer show goes nowhere.
 click "${power[@]}"
 click "${notes_button[@]}"
@@ -86,12 +80,8 @@ keys_change_nothing main type_keys MAIN
 shot main_typed
 echo "typing after Roll, while switched off and after Main changed no screen"
 
-click "${save_label[@]}"
-within 50 find_dialog || fail "Save showed no input box"
-xdotool windowfocus --sync "$dialog" type --delay 20 "keys"
-xdotool key Return
+save_as "keys"
 saved="$records/keys"
-within 50 test -s "$saved" || fail "Save wrote no file $saved"
 
 # An empty record but for the Notes, as Save writes it: Windows-1252 with
 # CR LF line ends.

@@ -34,12 +34,6 @@ type_into() {
     xdotool type --delay 20 "$3"
 }
 
-dialog=""
-find_dialog() {
-    dialog=$(xdotool search --onlyvisible --name '^QV KELTAB$' 2>/dev/null | head -n1)
-    [ -n "$dialog" ]
-}
-
 click "${power[@]}"
 click "${stats_button[@]}"
 # ASCII only: xdotool types a letter that the keyboard map lacks by lending
@@ -55,12 +49,8 @@ xdotool windowfocus --sync "$window" type --delay 20 "first line"
 xdotool key Return
 xdotool type --delay 20 "second line"
 
-click "${save_label[@]}"
-within 50 find_dialog || fail "Save showed no input box"
-xdotool windowfocus --sync "$dialog" type --delay 20 "jake"
-xdotool key Return
+save_as "jake"
 saved="$records/jake"
-within 50 test -s "$saved" || fail "Save wrote no file $saved"
 
 # The record as Save writes it, Windows-1252 with CR LF line ends.
 expected="$out/e2e_open_save_expected"

@@ -56,8 +56,8 @@ start_xvfb() {
 
 # Starts the program ($keltab) in the given working directory ($work by default).
 start_program() {
-    local dir=${1:-$work}
-    (cd "$dir" && exec env QT_QPA_PLATFORM=xcb "$keltab") >"$work/app.log" 2>&1 &
+    program_dir=${1:-$work}
+    (cd "$program_dir" && exec env QT_QPA_PLATFORM=xcb "$keltab") >"$work/app.log" 2>&1 &
     app_pid=$!
 }
 
@@ -110,6 +110,23 @@ click() {
     pointer_to "$1" "$2"
     xdotool click 1
     sleep 0.3
+}
+
+# The program's message or input box, when one is shown.
+dialog=""
+find_dialog() {
+    dialog=$(xdotool search --onlyvisible --name '^QV KELTAB$' 2>/dev/null | head -n1)
+    [ -n "$dialog" ]
+}
+
+# The first Save: Save clicked, the name typed into the input box; waits for
+# the file, which the program writes in its working directory.
+save_as() {
+    click "${save_label[@]}"
+    within 50 find_dialog || fail "Save showed no input box"
+    xdotool windowfocus --sync "$dialog" type --delay 20 "$1"
+    xdotool key Return
+    within 50 test -s "$program_dir/$1" || fail "Save wrote no file $program_dir/$1"
 }
 
 # The window's image, cropped from the whole screen; and a fingerprint of a
