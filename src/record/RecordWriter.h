@@ -19,6 +19,12 @@ enum : unsigned char {
 };
 }
 
+// The largest record file, counted from its first byte to the end of the line
+// that ends Notes. A full record with long texts in every box and all 150 rows
+// is about 70 KB; the bound keeps a file that is no record from flooding the
+// memory, and the writer's output within what the reader takes.
+inline constexpr qint64 MaxRecordFileSize = 8 * 1024 * 1024;
+
 // The whole record file: every line ends in CR LF, and each "\n" inside a
 // text starts a new line. Characters Windows-1252 cannot hold are written as
 // '?'; *unmappable, when given, is set to their number.
