@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
+#include <limits>
 
 QString formatNumber(double value)
 {
@@ -11,10 +11,11 @@ QString formatNumber(double value)
     const double magnitude = std::fabs(value);
 
     // std::to_chars ignores the locale, so the decimal point is always a period.
-    char digits[32];
+    // The largest double has 309 digits before any point.
+    char digits[std::numeric_limits<double>::max_exponent10 + 32];
     std::to_chars_result result;
-    if (magnitude <= MaxWholeDigitsOnly && magnitude == std::floor(magnitude))
-        result = std::to_chars(std::begin(digits), std::end(digits), std::uint64_t(magnitude));
+    if (std::isfinite(magnitude) && magnitude == std::floor(magnitude))
+        result = std::to_chars(std::begin(digits), std::end(digits), magnitude, std::chars_format::fixed);
     else
         result = std::to_chars(std::begin(digits), std::end(digits), magnitude, std::chars_format::general, 15);
     return sign + QString::fromLatin1(digits, result.ptr - digits);
