@@ -40,10 +40,15 @@ void LineBox::keepFirstLineOfInsertion(const QString &text)
     while (front < frontLimit && text.at(front) == m_last.at(front))
         ++front;
     QString inserted = text.mid(front, text.size() - front - back);
-    if (const qsizetype cut = firstLineBreak(inserted); cut >= 0)
-        inserted.truncate(cut);
     // Only what was put in is cut: a line break already in the box (a value
-    // loaded from a file) stays, with everything after it.
+    // loaded from a file) stays, with everything after it. The text is set
+    // only when something was cut, as setText() clears the undo history.
+    const qsizetype cut = firstLineBreak(inserted);
+    if (cut < 0) {
+        m_last = text;
+        return;
+    }
+    inserted.truncate(cut);
     const QString kept = text.left(front) + inserted + text.right(back);
     m_last = kept;
     setText(kept);

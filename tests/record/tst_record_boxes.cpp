@@ -95,7 +95,8 @@ private slots:
     }
 
     // A value from a file of another origin may hold a CR; typing into its
-    // box keeps the whole value, and Save writes it back with the key typed.
+    // box keeps the whole value, Save writes it back with the keys typed, and
+    // the typing can still be undone.
     void typingKeepsALoadedCarriageReturn()
     {
         QTemporaryDir dir;
@@ -103,6 +104,7 @@ private slots:
         FakeDialogs dialogs;
         Form1 form(dialogs);
         switchOn(form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         press(form.control("Image8")); // Stats
 
         const QString path = dir.filePath("record");
@@ -111,23 +113,28 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QList<QByteArray> lines = file.readAll().split('\n');
-        lines[1] = "ab\rcd\r"; // Name
+        lines[1] = "Ab\rCd\r"; // Name
         file.resize(0);
         file.write(lines.join('\n'));
         file.close();
         form.loaddata();
-        QCOMPARE(boxText(form.control("Text5")), QString("ab\rcd"));
-
         QWidget *name = form.control("Text5");
+        QCOMPARE(boxText(name), QString("Ab\rCd"));
+
         press(name);
-        QTest::keyClick(name, Qt::Key_End);
-        QTest::keyClicks(name, "e");
-        QCOMPARE(boxText(name), QString("ab\rcde"));
+        QTest::keyClick(form.windowHandle(), Qt::Key_End);
+        QTest::keyClick(form.windowHandle(), 'X');
+        QTest::keyClick(form.windowHandle(), 'Y');
+        QCOMPARE(boxText(name), QString("Ab\rCdXY"));
 
         press(form.control("Label2"));
         QCOMPARE(dialogs.messages, QStringList());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll().split('\n').at(1), QByteArray("ab\rcde\r"));
+        QCOMPARE(file.readAll().split('\n').at(1), QByteArray("Ab\rCdXY\r"));
+
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(boxText(name), QString("Ab\rCd"));
     }
 };
 
