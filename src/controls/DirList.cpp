@@ -56,10 +56,14 @@ void DirList::setPath(const QString &path)
     m_currentIndex = count() - 1;
 
     const QString prefix = m_path == QLatin1String("/") ? QString() : m_path;
-    const QStringList subdirectories =
-        QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : subdirectories)
-        addEntry(name, prefix + u'/' + name, int(parts.size()) + 1, false);
+    // QDir::Dirs also lets through a link to a pipe, a socket or a device;
+    // isDir() follows the link.
+    const QFileInfoList subdirectories =
+        QDir(m_path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : subdirectories) {
+        if (entry.isDir())
+            addEntry(entry.fileName(), prefix + u'/' + entry.fileName(), int(parts.size()) + 1, false);
+    }
 
     setCurrentRow(m_currentIndex, QItemSelectionModel::ClearAndSelect);
 

@@ -29,12 +29,12 @@ void FileList::refresh()
 void FileList::read()
 {
     clear();
-    // QDir::Files without QDir::System leaves out sockets, pipes, devices
-    // and dangling links: regular files only.
-    const QStringList names = QDir(m_path).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : names) {
-        if (!name.contains(u'.'))
-            addItem(name);
+    // QDir::Files still lets through a link to a pipe, a socket or a device;
+    // QFileInfo::isFile() follows the link and holds for a regular file only.
+    const QFileInfoList entries = QDir(m_path).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isFile() && !entry.fileName().contains(u'.'))
+            addItem(entry.fileName());
     }
 }
 

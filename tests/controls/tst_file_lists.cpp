@@ -1,6 +1,7 @@
 #include "controls/DirList.h"
 #include "controls/DriveList.h"
 #include "controls/FileList.h"
+#include "record/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,51 @@ private slots:
         QCOMPARE(files.path(), m_root);
         QCOMPARE(files.fileNames(), (QStringList{"alpha", "keltab", "Zed"}));
         QCOMPARE(files.fileName(), QString());
+    }
+
+    // Only what Open can read is offered: a regular file, at the end of any
+    // chain of links; and only directories to go into.
+    void listsFollowLinksToWhatTheyName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<bool>("directory");
+        QTest::newRow("link to a regular file") << "file" << true << false;
+        QTest::newRow("link to a link to a regular file") << "linked file" << true << false;
+        QTest::newRow("link to a directory") << "directory" << false << true;
+        QTest::newRow("link to a FIFO") << "fifo" << false << false;
+        QTest::newRow("link to a socket") << "socket" << false << false;
+        QTest::newRow("link to a device") << "device" << false << false;
+        QTest::newRow("dangling link") << "missing" << false << false;
+        QTest::newRow("link to a loop") << "loop" << false << false;
+    }
+    void listsFollowLinksToWhatTheyName()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, file);
+        QFETCH(bool, directory);
+        // The target lies outside the lists' directory, so only the link is seen.
+        QVERIFY(QDir(m_root).mkdir("shown"));
+        const QString shown = m_root + "/shown";
+        const QString link = shown + "/entry";
+        const QString target = kind == u"device" ? QStringLiteral("/dev/null") : m_root + "/target";
+        if (kind == u"file") {
+            touch(target);
+        } else if (kind == u"linked file") {
+            touch(m_root + "/file");
+            QVERIFY(QFile::link(m_root + "/file", target));
+        } else if (kind != u"missing" && kind != u"device") {
+            QCOMPARE(makeSpecial(kind, target), 0);
+        }
+        QVERIFY(QFile::link(target, link));
+        QCOMPARE(typeAt(link), mode_t(S_IFLNK));
+
+        FileList files;
+        files.setPath(shown);
+        QCOMPARE(files.fileNames(), file ? QStringList{"entry"} : QStringList{});
+        DirList dirs;
+        dirs.setPath(shown);
+        QCOMPARE(entryPaths(dirs), ancestorsOf(shown) + (directory ? QStringList{link} : QStringList{}));
     }
 
     void fileListChoosesAndForgets()
