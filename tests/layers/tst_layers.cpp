@@ -1,7 +1,8 @@
 // The folders under src/ are layers: the controls at the bottom, the record,
 // the tables and the dice above them, the window on top. This test reads
-// every quoted include under src/ and fails, naming the file and line, when
-// one runs against that order.
+// every include under src/ that names a file of src/, in quotes or in angle
+// brackets, and fails, naming the file and line, when one runs against that
+// order.
 
 #include <QDirIterator>
 #include <QFile>
@@ -38,6 +39,22 @@ bool mayInclude(const QString &folder, const QString &included)
     return rule != allowedIncludes().end() && rule->second.count(included.left(slash)) > 0;
 }
 
+// The path that an include line names when it names a file of src/, else
+// the empty text. A quoted include always does; one in angle brackets when
+// its first folder is one of src/ (src/ is on the include path), and not
+// for Qt's or the system's headers.
+QString includedSource(const QString &line, const std::set<QString> &sourceFolders)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*(?:\"([^\"]+)\"|<([^>]+)>)"));
+    const QRegularExpressionMatch match = include.match(line);
+    if (!match.hasMatch())
+        return {};
+    if (match.hasCaptured(1))
+        return match.captured(1);
+    const QString angled = match.captured(2);
+    return sourceFolders.count(angled.section(u'/', 0, 0)) ? angled : QString();
+}
+
 QString sourceDir()
 {
     return qEnvironmentVariable("KELTAB_SOURCE_DIR") + QStringLiteral("/src");
@@ -65,7 +82,7 @@ private slots:
         QTest::newRow("tables on the record") << "tables" << "record/RecordTable.h" << true;
         QTest::newRow("tables on the dice") << "tables" << "dice/DiceRoller.h" << false;
         QTest::newRow("tables on the window") << "tables" << "shell/Form1.h" << false;
-        QTest::newRow("dice on controls") << "dice" << "controls/RandomSource.h" << true;
+        QTest::newRow("dice on controls") << "dice" << "controls/FindControl.h" << true;
         QTest::newRow("dice on the record") << "dice" << "record/RecordFile.h" << false;
         QTest::newRow("window on every subsystem") << "shell" << "tables/RecordTableEditor.h" << true;
         QTest::newRow("no folder named") << "record" << "RecordFile.h" << false;
@@ -80,11 +97,38 @@ private slots:
         QCOMPARE(mayInclude(folder, included), allowed);
     }
 
+    void includeLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("included");
+
+        QTest::newRow("quoted") << "#include \"record/RecordFile.h\"" << "record/RecordFile.h";
+        QTest::newRow("quoted, spaced") << "  #  include   \"dice/DiceRoller.h\"" << "dice/DiceRoller.h";
+        QTest::newRow("quoted without a folder") << "#include \"RecordFile.h\"" << "RecordFile.h";
+        QTest::newRow("angled, a folder of src") << "#include <record/RecordFile.h>" << "record/RecordFile.h";
+        QTest::newRow("angled, spaced") << " # include <shell/Form1.h>" << "shell/Form1.h";
+        QTest::newRow("Qt header") << "#include <QWidget>" << "";
+        QTest::newRow("Qt header with its module") << "#include <QtWidgets/QWidget>" << "";
+        QTest::newRow("standard header") << "#include <charconv>" << "";
+        QTest::newRow("system header in a folder") << "#include <sys/stat.h>" << "";
+        QTest::newRow("a comment") << "// #include <record/RecordFile.h>" << "";
+    }
+
+    void includeLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, included);
+        const std::set<QString> sourceFolders{"controls", "dice", "record", "shell", "tables"};
+        QCOMPARE(includedSource(line, sourceFolders), included);
+    }
+
     void sourceTree()
     {
         const QDir src(sourceDir());
         QVERIFY2(src.exists(), qPrintable(src.path()));
-        static const QRegularExpression quotedInclude(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
+        std::set<QString> sourceFolders;
+        for (const QString &folder : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            sourceFolders.insert(folder);
 
         std::set<QString> foldersSeen;
         QStringList breaches;
@@ -102,12 +146,9 @@ private slots:
             while (!file.atEnd()) {
                 const QString line = QString::fromUtf8(file.readLine());
                 ++lineNumber;
-                const QRegularExpressionMatch match = quotedInclude.match(line);
-                if (match.hasMatch() && !mayInclude(folder, match.captured(1)))
-                    breaches << QStringLiteral("src/%1:%2 includes \"%3\"")
-                                    .arg(relative)
-                                    .arg(lineNumber)
-                                    .arg(match.captured(1));
+                const QString included = includedSource(line, sourceFolders);
+                if (!included.isEmpty() && !mayInclude(folder, included))
+                    breaches << QStringLiteral("src/%1:%2 includes %3").arg(relative).arg(lineNumber).arg(included);
             }
         }
         // Every layer was read, so an empty list of breaches means something.
