@@ -1,8 +1,8 @@
 #include "dice/DiceRoller.h"
 
-#include "controls/RandomSource.h"
 #include "dice/NumberFormat.h"
 #include "dice/NumberText.h"
+#include "dice/RandomSource.h"
 
 #include <cmath>
 

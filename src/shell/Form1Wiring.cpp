@@ -1,11 +1,11 @@
 #include "shell/Form1.h"
 
-#include "controls/RandomSource.h"
+#include "dice/RandomSource.h"
+#include "dice/RollCommand.h"
 #include "record/OpenPanel.h"
 #include "record/RecordCommands.h"
 #include "tables/RecordTableEditor.h"
 #include "tables/TableDescription.h"
-#include "dice/RollCommand.h"
 
 void Form1::attachSubsystems()
 {

@@ -2,8 +2,8 @@
 // number of fractions from the same kind of source with no roll around them.
 // Run a Release build: bench_dice [repetitions]
 
-#include "controls/RandomSource.h"
 #include "dice/DiceRoller.h"
+#include "dice/RandomSource.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-#include "controls/RandomSource.h"
 #include "dice/DiceRoller.h"
+#include "dice/RandomSource.h"
 #include "support/ScriptedRandom.h"
 
 #include <QTest>

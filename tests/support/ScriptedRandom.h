@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/RandomSource.h"
+#include "dice/RandomSource.h"
 
 #include <QList>
 

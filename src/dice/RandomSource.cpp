@@ -1,4 +1,4 @@
-#include "controls/RandomSource.h"
+#include "dice/RandomSource.h"
 
 RandomSource::~RandomSource() = default;
 
