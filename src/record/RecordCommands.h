@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record/CharacterRecord.h"
+#include "record/RecordFile.h"
 
 #include <QObject>
 #include <QString>
@@ -53,6 +54,7 @@ private:
     void openCommand();
     void saveCommand();
 
+    SaveOutcome save();
     bool load();
 
     Dialogs &m_dialogs;

@@ -362,6 +362,87 @@ private slots:
         QCOMPARE(fileBytes(m_root + "/elsewhere"), writeRecord(record));
     }
 
+    // A name that the file system only just takes is saved again, whether
+    // the first Save or an Open named it.
+    void longNamesAreSavedAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("249 bytes") << QString(249, u'n');
+        QTest::newRow("250 bytes") << QString(250, u'n');
+        QTest::newRow("255 bytes") << QString(255, u'n');
+        QTest::newRow("255 bytes, two to most letters") << QString(127, u'é') + u'n';
+    }
+    void longNamesAreSavedAgain()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QFile::encodeName(name).size() >= 249);
+        const QString file = m_root + '/' + name;
+        {
+            Window window;
+            window.show(fullRecord("first"));
+            window.save(name);
+            setBoxText(window.control("Text5"), "second");
+            window.save();
+            QCOMPARE(window.dialogs.messages, QStringList());
+            QCOMPARE(window.label(), name);
+            QCOMPARE(fileBytes(file), writeRecord(window.shown()));
+        }
+        Window window;
+        window.open(name);
+        QCOMPARE(boxText(window.control("Text5")), QString("second"));
+        setBoxText(window.control("Text5"), "third");
+        window.save();
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QCOMPARE(window.label(), file);
+        QCOMPARE(fileBytes(file), writeRecord(window.shown()));
+        QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{name});
+    }
+
+    // A record whose file would pass 8 MiB is not written: a message says so,
+    // and the file, RecordPath, the label and the record on screen stay as
+    // they were.
+    void recordPastTheBoundIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("named"); // an earlier Save named the file, else the Save asks
+        QTest::newRow("first Save") << false;
+        QTest::newRow("later Save") << true;
+    }
+    void recordPastTheBoundIsNotSaved()
+    {
+        QFETCH(bool, named);
+        const CharacterRecord small = fullRecord("small");
+        Window window;
+        window.show(small);
+        if (named)
+            window.save("rec");
+        const QByteArray fileBefore = fileBytes(m_root + "/rec");
+        const QString pathBefore = window.commands->RecordPath();
+        const QString labelBefore = window.label();
+        CharacterRecord large = small;
+        // In the rows' notes, which no box shows until a row is chosen.
+        for (int row = 1; row <= RecordTable::RowCount; ++row)
+            large.contacts.setCell(row, 2, QString(170'000, u'x'));
+        QVERIFY(writeRecord(large).size() > MaxRecordFileSize);
+        window.show(large);
+        window.dialogs.clear();
+
+        window.save(named ? QString() : "rec");
+        QCOMPARE(window.dialogs.messages, QStringList{"Record larger than 8 MB. File not saved."});
+        QCOMPARE(window.commands->RecordPath(), pathBefore);
+        QCOMPARE(window.label(), labelBefore);
+        QCOMPARE(fileBytes(m_root + "/rec"), fileBefore);
+        QCOMPARE(QFile::exists(m_root + "/rec"), named);
+        QCOMPARE(window.shown(), large);
+
+        window.show(small);
+        window.dialogs.clear();
+        window.save(named ? QString() : "rec");
+        QCOMPARE(window.dialogs.prompts.size(), named ? 0 : 1);
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QCOMPARE(fileBytes(m_root + "/rec"), writeRecord(small));
+    }
+
     // A file opened through a symbolic link is saved through it: the link
     // stays, and the file it names gets the record.
     void saveThroughALinkKeepsTheLink()
