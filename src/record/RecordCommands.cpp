@@ -102,7 +102,7 @@ void RecordCommands::saveCommand()
 {
     QString answer;
     if (m_recordPath.isEmpty())
-        answer = m_dialogs.input(QStringLiteral("Enter a filename"));
+        answer = m_dialogs.input(QStringLiteral("Enter a filename"), m_failedPath);
     if (answer.isEmpty() && m_recordPath.isEmpty()) {
         m_dialogs.message(NotSavedMessage);
         return;
@@ -140,8 +140,10 @@ SaveOutcome RecordCommands::save()
     const SaveOutcome outcome = saveRecordFile(m_recordPath, record);
     switch (outcome) {
     case SaveOutcome::Saved:
+        m_failedPath.clear();
         break;
     case SaveOutcome::SavedWithReplacements:
+        m_failedPath.clear();
         m_dialogs.message(ReplacedCharactersMessage);
         break;
     case SaveOutcome::TooLarge:
@@ -149,10 +151,12 @@ SaveOutcome RecordCommands::save()
         break;
     case SaveOutcome::Failed:
         m_dialogs.message(NotSavedMessage);
-        // The next Save asks for a name, as the first one does: a path that
+        // The next Save asks for a name, offering this one: a path that
         // cannot be written (its directory gone, its medium removed) would
         // otherwise turn every later Save away, and only an Open, which
-        // replaces the record, would get out.
+        // replaces the record, would get out. Offered, it is tried again
+        // with Enter, or changed in its folder or its name.
+        m_failedPath = m_recordPath;
         m_recordPath.clear();
         m_pathLabel->setText(QStringLiteral("-"));
         break;

@@ -40,7 +40,8 @@ public:
     QString RecordPath() const { return m_recordPath; }
 
     // Writes the whole record, every box and all 150 rows, to RecordPath; a
-    // write that fails empties RecordPath.
+    // write that fails empties RecordPath, and the next Save's question
+    // offers the path that failed.
     void savedata();
     // Reads the file at RecordPath into every box and all three tables; a file
     // that cannot be read or is no record changes nothing.
@@ -66,4 +67,6 @@ private:
     DirList *m_directories;
     FileList *m_files;
     QString m_recordPath;
+    // The path of the last write that failed, until a write succeeds.
+    QString m_failedPath;
 };

@@ -273,7 +273,8 @@ private slots:
     }
 
     // A name that cannot be written, or where something other than a
-    // regular file stands, which stays as it was.
+    // regular file stands, which stays as it was. The next Save asks again,
+    // offering that name.
     void failedWriteForgetsTheName_data()
     {
         QTest::addColumn<QString>("name");
@@ -301,13 +302,14 @@ private slots:
 
         window.save("rec");
         QCOMPARE(window.dialogs.prompts.size(), 2);
+        QCOMPARE(window.dialogs.offered, (QStringList{"", name}));
         QCOMPARE(window.commands->RecordPath(), QString("rec"));
         QVERIFY(QFile::exists(m_root + "/rec"));
     }
 
     // With a file named, by an Open or a Save, a write that fails forgets
-    // that name: the next Save asks for one, as the first Save does, and the
-    // record can still be saved somewhere.
+    // that name: the next Save asks for one, offering the name that failed,
+    // and the record can still be saved somewhere.
     void failedWriteForgetsTheNamedFile_data()
     {
         QTest::addColumn<bool>("opened"); // named by an Open, else by a Save
@@ -356,10 +358,61 @@ private slots:
         window.dialogs.clear();
         window.save("elsewhere");
         QCOMPARE(window.dialogs.prompts, QStringList{"Enter a filename"});
+        QCOMPARE(window.dialogs.offered, QStringList{file});
         QCOMPARE(window.dialogs.messages, QStringList());
         QCOMPARE(window.commands->RecordPath(), QString("elsewhere"));
         QCOMPARE(window.label(), QString("elsewhere"));
         QCOMPARE(fileBytes(m_root + "/elsewhere"), writeRecord(record));
+    }
+
+    // After a failed write the question offers the path that failed (the
+    // real box shows it selected): Enter tries it again, and the folder or
+    // the name can be changed. The label shows "-" until a write succeeds.
+    void questionAfterAFailedWriteOffersThePath_data()
+    {
+        QTest::addColumn<bool>("folderBack"); // the folder is made again before the next Save
+        QTest::addColumn<QString>("answer");  // under the root; null: cancelled
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Enter, the folder back") << true << "sub/rec" << true;
+        QTest::newRow("Enter, the folder still gone") << false << "sub/rec" << false;
+        QTest::newRow("another folder") << false << "other/rec" << true;
+        QTest::newRow("another name") << true << "sub/renamed" << true;
+        QTest::newRow("cancelled") << true << QString() << false;
+    }
+    void questionAfterAFailedWriteOffersThePath()
+    {
+        QFETCH(bool, folderBack);
+        QFETCH(QString, answer);
+        QFETCH(bool, written);
+        const QString file = m_root + "/sub/rec";
+        QVERIFY(QDir(m_root).mkdir("sub"));
+        QVERIFY(QDir(m_root).mkdir("other"));
+        const CharacterRecord record = fullRecord("mine");
+        Window window;
+        window.show(record);
+        window.save(file);
+        QCOMPARE(window.dialogs.offered, QStringList{""});
+        QVERIFY(QDir(m_root + "/sub").removeRecursively());
+        window.save();
+        QCOMPARE(window.label(), QString("-"));
+        if (folderBack)
+            QVERIFY(QDir(m_root).mkdir("sub"));
+        window.dialogs.clear();
+
+        const QString path = answer.isNull() ? QString() : m_root + '/' + answer;
+        window.save(path);
+        QCOMPARE(window.dialogs.offered, QStringList{file});
+        QCOMPARE(window.dialogs.messages, written ? QStringList() : QStringList{"File not saved."});
+        QCOMPARE(window.commands->RecordPath(), written ? path : QString());
+        QCOMPARE(window.label(), written ? path : QString("-"));
+        QCOMPARE(fileBytes(path), written ? writeRecord(record) : QByteArray());
+        QCOMPARE(window.shown(), record);
+
+        // Then Save writes there without asking, or offers the path that
+        // failed last.
+        window.dialogs.clear();
+        window.save();
+        QCOMPARE(window.dialogs.offered, written ? QStringList() : QStringList{file});
     }
 
     // A name that the file system only just takes is saved again, whether
@@ -438,7 +491,7 @@ private slots:
         window.show(small);
         window.dialogs.clear();
         window.save(named ? QString() : "rec");
-        QCOMPARE(window.dialogs.prompts.size(), named ? 0 : 1);
+        QCOMPARE(window.dialogs.offered, named ? QStringList() : QStringList{""});
         QCOMPARE(window.dialogs.messages, QStringList());
         QCOMPARE(fileBytes(m_root + "/rec"), writeRecord(small));
     }
