@@ -13,11 +13,11 @@ void QtDialogs::message(const QString &text)
     box.exec();
 }
 
-QString QtDialogs::input(const QString &prompt)
+QString QtDialogs::input(const QString &prompt, const QString &text)
 {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(m_parent, Caption, prompt, QLineEdit::Normal, QString(), &ok);
+    // The box selects its text when it shows.
+    const QString answer = QInputDialog::getText(m_parent, Caption, prompt, QLineEdit::Normal, text, &ok);
     return ok ? answer : QString();
 }
 

@@ -13,9 +13,10 @@ public:
 
     // A message box with one OK button; returns when the user has pressed OK.
     virtual void message(const QString &text) = 0;
-    // An input box with OK and Cancel and an empty default text;
+    // An input box with OK and Cancel whose line shows `text` at first, all
+    // of it selected, so that Enter takes it and typing replaces it;
     // Cancel gives the empty text.
-    virtual QString input(const QString &prompt) = 0;
+    virtual QString input(const QString &prompt, const QString &text) = 0;
     virtual void beep() = 0;
 };
 
@@ -28,7 +29,7 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
 
     void message(const QString &text) override;
-    QString input(const QString &prompt) override;
+    QString input(const QString &prompt, const QString &text) override;
     void beep() override;
 
     static const QString Caption;

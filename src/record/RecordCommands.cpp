@@ -102,16 +102,22 @@ void RecordCommands::saveCommand()
 {
     QString answer;
     if (m_recordPath.isEmpty())
-        answer = m_dialogs.input(QStringLiteral("Enter a filename"));
+        answer = m_dialogs.input(QStringLiteral("Enter a filename"), m_failedPath);
     if (answer.isEmpty() && m_recordPath.isEmpty()) {
         m_dialogs.message(NotSavedMessage);
         return;
     }
 
+    const QString pathBefore = m_recordPath;
+    const QString labelBefore = m_pathLabel->text();
     if (!answer.isEmpty())
         m_recordPath = answer;
     m_pathLabel->setText(m_recordPath);
-    savedata();
+    if (save() == SaveOutcome::TooLarge) {
+        // Nothing was written, so nothing is named anew either.
+        m_recordPath = pathBefore;
+        m_pathLabel->setText(labelBefore);
+    }
 }
 
 void RecordCommands::loaddata()
@@ -121,27 +127,41 @@ void RecordCommands::loaddata()
 
 void RecordCommands::savedata()
 {
+    save();
+}
+
+SaveOutcome RecordCommands::save()
+{
     CharacterRecord record;
     for (int field = 0; field < CharacterRecord::FieldCount; ++field)
         record.fields[field] = boxText(m_boxes[field]);
     m_tables.copyInto(record);
 
-    switch (saveRecordFile(m_recordPath, record)) {
+    const SaveOutcome outcome = saveRecordFile(m_recordPath, record);
+    switch (outcome) {
     case SaveOutcome::Saved:
-        return;
+        m_failedPath.clear();
+        break;
     case SaveOutcome::SavedWithReplacements:
+        m_failedPath.clear();
         m_dialogs.message(ReplacedCharactersMessage);
-        return;
+        break;
+    case SaveOutcome::TooLarge:
+        m_dialogs.message(TooLargeMessage);
+        break;
     case SaveOutcome::Failed:
+        m_dialogs.message(NotSavedMessage);
+        // The next Save asks for a name, offering this one: a path that
+        // cannot be written (its directory gone, its medium removed) would
+        // otherwise turn every later Save away, and only an Open, which
+        // replaces the record, would get out. Offered, it is tried again
+        // with Enter, or changed in its folder or its name.
+        m_failedPath = m_recordPath;
+        m_recordPath.clear();
+        m_pathLabel->setText(QStringLiteral("-"));
         break;
     }
-    m_dialogs.message(NotSavedMessage);
-    // The next Save asks for a name, as the first one does: a path that
-    // cannot be written (its directory gone, its medium removed) would
-    // otherwise turn every later Save away, and only an Open, which replaces
-    // the record, would get out.
-    m_recordPath.clear();
-    m_pathLabel->setText(QStringLiteral("-"));
+    return outcome;
 }
 
 bool RecordCommands::load()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record/CharacterRecord.h"
+#include "record/RecordFile.h"
 
 #include <QObject>
 #include <QString>
@@ -39,7 +40,8 @@ public:
     QString RecordPath() const { return m_recordPath; }
 
     // Writes the whole record, every box and all 150 rows, to RecordPath; a
-    // write that fails empties RecordPath.
+    // write that fails empties RecordPath, and the next Save's question
+    // offers the path that failed.
     void savedata();
     // Reads the file at RecordPath into every box and all three tables; a file
     // that cannot be read or is no record changes nothing.
@@ -53,6 +55,7 @@ private:
     void openCommand();
     void saveCommand();
 
+    SaveOutcome save();
     bool load();
 
     Dialogs &m_dialogs;
@@ -64,4 +67,6 @@ private:
     DirList *m_directories;
     FileList *m_files;
     QString m_recordPath;
+    // The path of the last write that failed, until a write succeeds.
+    QString m_failedPath;
 };

@@ -4,12 +4,11 @@
 
 #include <QString>
 
-class QIODevice;
-
 // The texts the window shows for the outcomes below.
 inline const QString InvalidRecordMessage = QStringLiteral("WARNING: Invalid character record!");
 inline const QString NotOpenedMessage = QStringLiteral("File not opened.");
 inline const QString NotSavedMessage = QStringLiteral("File not saved.");
+inline const QString TooLargeMessage = QStringLiteral("Record larger than 8 MB. File not saved.");
 inline const QString ReplacedCharactersMessage =
     QStringLiteral("Some characters could not be stored and were saved as ?.");
 
@@ -17,18 +16,19 @@ enum class SaveOutcome {
     Saved,
     SavedWithReplacements, // saved, with '?' for characters Windows-1252 cannot hold
     Failed,
+    TooLarge, // the file would pass MaxRecordFileSize; nothing was written
 };
 
-// Writes through a temporary file and a rename, so a write that fails leaves
-// any older file at the path as it was. Where no temporary file can be made
-// beside it, a writable file is written in place. A path where something
-// other than a regular file stands (a directory, a FIFO, a device) is turned
-// away and left as it is; a symbolic link stays and its file is written.
+// Writes through a temporary file under a short name beside the file and a
+// rename, so a write that fails leaves any older file at the path as it was,
+// and any name the file system takes can be saved again. An older file keeps
+// its permissions. Where no temporary file can be made beside it (a folder
+// the user may not write to), a writable file is written in place, but only
+// once the file system has made room for the whole record: without room the
+// older file stays byte for byte as it was. A path where something other
+// than a regular file stands (a directory, a FIFO, a device) is turned away
+// and left as it is; a symbolic link stays and its file is written.
 SaveOutcome saveRecordFile(const QString &path, const CharacterRecord &record);
-
-// Writes the record's file to an open device; Failed unless the device took
-// every byte.
-SaveOutcome writeRecordTo(QIODevice &device, const CharacterRecord &record);
 
 struct LoadOutcome
 {

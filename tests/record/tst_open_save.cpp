@@ -273,7 +273,8 @@ private slots:
     }
 
     // A name that cannot be written, or where something other than a
-    // regular file stands, which stays as it was.
+    // regular file stands, which stays as it was. The next Save asks again,
+    // offering that name.
     void failedWriteForgetsTheName_data()
     {
         QTest::addColumn<QString>("name");
@@ -301,13 +302,14 @@ private slots:
 
         window.save("rec");
         QCOMPARE(window.dialogs.prompts.size(), 2);
+        QCOMPARE(window.dialogs.offered, (QStringList{"", name}));
         QCOMPARE(window.commands->RecordPath(), QString("rec"));
         QVERIFY(QFile::exists(m_root + "/rec"));
     }
 
     // With a file named, by an Open or a Save, a write that fails forgets
-    // that name: the next Save asks for one, as the first Save does, and the
-    // record can still be saved somewhere.
+    // that name: the next Save asks for one, offering the name that failed,
+    // and the record can still be saved somewhere.
     void failedWriteForgetsTheNamedFile_data()
     {
         QTest::addColumn<bool>("opened"); // named by an Open, else by a Save
@@ -356,10 +358,142 @@ private slots:
         window.dialogs.clear();
         window.save("elsewhere");
         QCOMPARE(window.dialogs.prompts, QStringList{"Enter a filename"});
+        QCOMPARE(window.dialogs.offered, QStringList{file});
         QCOMPARE(window.dialogs.messages, QStringList());
         QCOMPARE(window.commands->RecordPath(), QString("elsewhere"));
         QCOMPARE(window.label(), QString("elsewhere"));
         QCOMPARE(fileBytes(m_root + "/elsewhere"), writeRecord(record));
+    }
+
+    // After a failed write the question offers the path that failed (the
+    // real box shows it selected): Enter tries it again, and the folder or
+    // the name can be changed. The label shows "-" until a write succeeds.
+    void questionAfterAFailedWriteOffersThePath_data()
+    {
+        QTest::addColumn<bool>("folderBack"); // the folder is made again before the next Save
+        QTest::addColumn<QString>("answer");  // under the root; null: cancelled
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Enter, the folder back") << true << "sub/rec" << true;
+        QTest::newRow("Enter, the folder still gone") << false << "sub/rec" << false;
+        QTest::newRow("another folder") << false << "other/rec" << true;
+        QTest::newRow("another name") << true << "sub/renamed" << true;
+        QTest::newRow("cancelled") << true << QString() << false;
+    }
+    void questionAfterAFailedWriteOffersThePath()
+    {
+        QFETCH(bool, folderBack);
+        QFETCH(QString, answer);
+        QFETCH(bool, written);
+        const QString file = m_root + "/sub/rec";
+        QVERIFY(QDir(m_root).mkdir("sub"));
+        QVERIFY(QDir(m_root).mkdir("other"));
+        const CharacterRecord record = fullRecord("mine");
+        Window window;
+        window.show(record);
+        window.save(file);
+        QCOMPARE(window.dialogs.offered, QStringList{""});
+        QVERIFY(QDir(m_root + "/sub").removeRecursively());
+        window.save();
+        QCOMPARE(window.label(), QString("-"));
+        if (folderBack)
+            QVERIFY(QDir(m_root).mkdir("sub"));
+        window.dialogs.clear();
+
+        const QString path = answer.isNull() ? QString() : m_root + '/' + answer;
+        window.save(path);
+        QCOMPARE(window.dialogs.offered, QStringList{file});
+        QCOMPARE(window.dialogs.messages, written ? QStringList() : QStringList{"File not saved."});
+        QCOMPARE(window.commands->RecordPath(), written ? path : QString());
+        QCOMPARE(window.label(), written ? path : QString("-"));
+        QCOMPARE(fileBytes(path), written ? writeRecord(record) : QByteArray());
+        QCOMPARE(window.shown(), record);
+
+        // Then Save writes there without asking, or offers the path that
+        // failed last.
+        window.dialogs.clear();
+        window.save();
+        QCOMPARE(window.dialogs.offered, written ? QStringList() : QStringList{file});
+    }
+
+    // A name that the file system only just takes is saved again, whether
+    // the first Save or an Open named it.
+    void longNamesAreSavedAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("249 bytes") << QString(249, u'n');
+        QTest::newRow("250 bytes") << QString(250, u'n');
+        QTest::newRow("255 bytes") << QString(255, u'n');
+        QTest::newRow("255 bytes, two to most letters") << QString(127, u'é') + u'n';
+    }
+    void longNamesAreSavedAgain()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QFile::encodeName(name).size() >= 249);
+        const QString file = m_root + '/' + name;
+        {
+            Window window;
+            window.show(fullRecord("first"));
+            window.save(name);
+            setBoxText(window.control("Text5"), "second");
+            window.save();
+            QCOMPARE(window.dialogs.messages, QStringList());
+            QCOMPARE(window.label(), name);
+            QCOMPARE(fileBytes(file), writeRecord(window.shown()));
+        }
+        Window window;
+        window.open(name);
+        QCOMPARE(boxText(window.control("Text5")), QString("second"));
+        setBoxText(window.control("Text5"), "third");
+        window.save();
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QCOMPARE(window.label(), file);
+        QCOMPARE(fileBytes(file), writeRecord(window.shown()));
+        QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{name});
+    }
+
+    // A record whose file would pass 8 MiB is not written: a message says so,
+    // and the file, RecordPath, the label and the record on screen stay as
+    // they were.
+    void recordPastTheBoundIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("named"); // an earlier Save named the file, else the Save asks
+        QTest::newRow("first Save") << false;
+        QTest::newRow("later Save") << true;
+    }
+    void recordPastTheBoundIsNotSaved()
+    {
+        QFETCH(bool, named);
+        const CharacterRecord small = fullRecord("small");
+        Window window;
+        window.show(small);
+        if (named)
+            window.save("rec");
+        const QByteArray fileBefore = fileBytes(m_root + "/rec");
+        const QString pathBefore = window.commands->RecordPath();
+        const QString labelBefore = window.label();
+        CharacterRecord large = small;
+        // In the rows' notes, which no box shows until a row is chosen.
+        for (int row = 1; row <= RecordTable::RowCount; ++row)
+            large.contacts.setCell(row, 2, QString(170'000, u'x'));
+        QVERIFY(writeRecord(large).size() > MaxRecordFileSize);
+        window.show(large);
+        window.dialogs.clear();
+
+        window.save(named ? QString() : "rec");
+        QCOMPARE(window.dialogs.messages, QStringList{"Record larger than 8 MB. File not saved."});
+        QCOMPARE(window.commands->RecordPath(), pathBefore);
+        QCOMPARE(window.label(), labelBefore);
+        QCOMPARE(fileBytes(m_root + "/rec"), fileBefore);
+        QCOMPARE(QFile::exists(m_root + "/rec"), named);
+        QCOMPARE(window.shown(), large);
+
+        window.show(small);
+        window.dialogs.clear();
+        window.save(named ? QString() : "rec");
+        QCOMPARE(window.dialogs.offered, named ? QStringList() : QStringList{""});
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QCOMPARE(fileBytes(m_root + "/rec"), writeRecord(small));
     }
 
     // A file opened through a symbolic link is saved through it: the link

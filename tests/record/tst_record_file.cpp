@@ -4,7 +4,6 @@
 #include "record/RecordWriter.h"
 #include "record/SpecialFiles.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +16,10 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -25,26 +27,6 @@ using namespace RecordSamples;
 using F = CharacterRecord;
 
 namespace {
-
-// A device that takes at most `limit` bytes in all, then fails the way a full
-// disk does: a short write, then none at all.
-class FailingBuffer : public QBuffer
-{
-public:
-    explicit FailingBuffer(qint64 limit) : m_limit(limit) {}
-
-protected:
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        const qint64 room = m_limit - pos();
-        if (room <= 0)
-            return -1;
-        return QBuffer::writeData(data, qMin(size, room));
-    }
-
-private:
-    qint64 m_limit;
-};
 
 QByteArray contents(const QString &path)
 {
@@ -86,6 +68,63 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_active = false;
 };
+
+// While it lives, no file can be made in the folder, by root neither: the
+// folder loses its write permission, and root's right to write past
+// permissions (CAP_DAC_OVERRIDE) is put aside on this thread until the end.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        ::chmod(m_folder.constData(), 0555);
+        if (::syscall(SYS_capget, &m_header, m_capabilities) == 0) {
+            __user_cap_data_struct lowered[2] = {m_capabilities[0], m_capabilities[1]};
+            lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+            m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+        }
+        const QByteArray probe = m_folder + "/probe";
+        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        m_active = fd < 0 && errno == EACCES;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.constData());
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_capabilities);
+        ::chmod(m_folder.constData(), 0700);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    QByteArray m_folder;
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_capabilities[2]{};
+    bool m_lowered = false;
+    bool m_active = false;
+};
+
+struct FileState
+{
+    QByteArray bytes;
+    ino_t inode = 0;
+    mode_t mode = 0; // the type and permission bits
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+FileState stateOf(const QString &path)
+{
+    struct stat status{};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {contents(path), status.st_ino, status.st_mode, status.st_uid, status.st_gid};
+}
 
 // The process's peak resident memory in bytes, as the kernel counts it.
 qint64 peakResident()
@@ -133,8 +172,12 @@ private slots:
     void failedSaveKeepsTheOlderFile_data();
     void failedSaveKeepsTheOlderFile();
     void fullDiskKeepsTheOlderFile();
-    void deviceThatFails_data();
-    void deviceThatFails();
+    void inPlaceSaveMakesRoomFirst_data();
+    void inPlaceSaveMakesRoomFirst();
+    void replacedFileKeepsItsPermissions_data();
+    void replacedFileKeepsItsPermissions();
+    void recordPastTheBoundIsNotWritten_data();
+    void recordPastTheBoundIsNotWritten();
     void loadFailures_data();
     void loadFailures();
     void readingStopsAtTheEndOfTheRecord_data();
@@ -235,25 +278,143 @@ void TestRecordFile::fullDiskKeepsTheOlderFile()
     QCOMPARE(loadRecordFile(file).status, LoadOutcome::Loaded);
 }
 
-void TestRecordFile::deviceThatFails_data()
+// Where the folder takes no temporary file, the file is written in place,
+// and only once there is room for all of the new record: without it the
+// older file stays byte for byte, with it the new record is written whole
+// and nothing of a longer older one is left.
+void TestRecordFile::inPlaceSaveMakesRoomFirst_data()
 {
-    QTest::addColumn<qint64>("limit");
-    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QByteArray>("older"); // null: no file yet
+    QTest::addColumn<CharacterRecord>("record");
+    QTest::addColumn<qint64>("limit"); // the file size limit while saving, 0 for none
+    QTest::addColumn<bool>("saved");
 
-    const qint64 size = writeRecord(fullRecord()).size();
-    QTest::newRow("takes nothing") << qint64(0) << int(SaveOutcome::Failed);
-    QTest::newRow("takes one byte") << qint64(1) << int(SaveOutcome::Failed);
-    QTest::newRow("takes all but the last byte") << size - 1 << int(SaveOutcome::Failed);
-    QTest::newRow("takes it all") << size << int(SaveOutcome::Saved);
+    const QByteArray start = writeRecord(startRecord());
+    const QByteArray full = writeRecord(fullRecord());
+    QTest::newRow("a longer record") << start << fullRecord() << qint64(0) << true;
+    QTest::newRow("a shorter record") << full << startRecord() << qint64(0) << true;
+    QTest::newRow("a longer record, room for all but 100 bytes")
+        << start << fullRecord() << full.size() - 100 << false;
+    QTest::newRow("a longer record, room for no more than the older file")
+        << start << fullRecord() << qint64(start.size()) << false;
+    QTest::newRow("no file yet") << QByteArray() << startRecord() << qint64(0) << false;
 }
 
-void TestRecordFile::deviceThatFails()
+void TestRecordFile::inPlaceSaveMakesRoomFirst()
 {
+    QFETCH(QByteArray, older);
+    QFETCH(CharacterRecord, record);
     QFETCH(qint64, limit);
-    QFETCH(int, outcome);
-    FailingBuffer device(limit);
-    QVERIFY(device.open(QIODevice::WriteOnly));
-    QCOMPARE(int(writeRecordTo(device, fullRecord())), outcome);
+    QFETCH(bool, saved);
+    QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
+    const QString file = path(u"folder/record"_s);
+    if (!older.isNull())
+        writeFile(file, older);
+    const FileState before = stateOf(file);
+
+    {
+        const ReadOnlyFolder folder(path(u"folder"_s));
+        if (!folder.active())
+            QSKIP("the folder cannot be kept from taking new files here");
+        std::unique_ptr<FileSizeLimit> sizeLimit;
+        if (limit > 0) {
+            sizeLimit = std::make_unique<FileSizeLimit>(limit);
+            if (!sizeLimit->active())
+                QSKIP("the file size limit cannot be set here");
+        }
+        QCOMPARE(saveRecordFile(file, record), saved ? SaveOutcome::Saved : SaveOutcome::Failed);
+    }
+
+    const FileState after = stateOf(file);
+    QCOMPARE(after.bytes, saved ? writeRecord(record) : before.bytes);
+    QCOMPARE(after.inode, before.inode);
+    QCOMPARE(after.mode, before.mode);
+    QCOMPARE(QDir(path(u"folder"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             older.isNull() ? QStringList() : QStringList{u"record"_s});
+}
+
+// The temporary file that takes the older file's place takes its permissions
+// too, and its owner and group where the user may give them; a new file gets
+// what any new file gets.
+void TestRecordFile::replacedFileKeepsItsPermissions_data()
+{
+    QTest::addColumn<int>("mode");   // the older file's permissions; -1 for no file yet
+    QTest::addColumn<uid_t>("owner"); // given to the older file, which needs root
+    QTest::addColumn<int>("expected");
+
+    const uid_t me = ::geteuid();
+    QTest::newRow("owner only") << 0600 << me << 0600;
+    QTest::newRow("group may read") << 0640 << me << 0640;
+    QTest::newRow("executable") << 0750 << me << 0750;
+    QTest::newRow("someone else's, everyone may write") << 0666 << uid_t(4321) << 0666;
+    QTest::newRow("no file yet, under umask 027") << -1 << me << 0640;
+}
+
+void TestRecordFile::replacedFileKeepsItsPermissions()
+{
+    QFETCH(int, mode);
+    QFETCH(uid_t, owner);
+    QFETCH(int, expected);
+    const QString file = path(u"record"_s);
+    const QByteArray name = QFile::encodeName(file);
+    if (mode >= 0) {
+        writeFile(file, "older content\r\n");
+        QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+        if (owner != ::geteuid() && ::chown(name.constData(), owner, owner) != 0)
+            QSKIP("only root may give a file away");
+    }
+    const FileState before = stateOf(file);
+
+    const mode_t mask = ::umask(027);
+    const SaveOutcome outcome = saveRecordFile(file, fullRecord());
+    ::umask(mask);
+
+    QCOMPARE(outcome, SaveOutcome::Saved);
+    const FileState after = stateOf(file);
+    QCOMPARE(after.bytes, writeRecord(fullRecord()));
+    QVERIFY(after.inode != before.inode);
+    QCOMPARE(int(after.mode & 07777), expected);
+    if (mode >= 0) {
+        QCOMPARE(after.owner, before.owner);
+        QCOMPARE(after.group, before.group);
+    }
+}
+
+// A record whose file would pass the bound is not written, and nothing at
+// its path changes; one that just reaches it is written.
+void TestRecordFile::recordPastTheBoundIsNotWritten_data()
+{
+    QTest::addColumn<qint64>("size"); // of the record's file
+    QTest::addColumn<bool>("older");  // a file stands at the path first
+
+    QTest::newRow("just the bound") << MaxRecordFileSize << true;
+    QTest::newRow("one byte more") << MaxRecordFileSize + 1 << true;
+    QTest::newRow("one byte more, no file yet") << MaxRecordFileSize + 1 << false;
+}
+
+void TestRecordFile::recordPastTheBoundIsNotWritten()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, older);
+    CharacterRecord record = startRecord();
+    record[F::Notes] = QString(size - writeRecord(startRecord()).size(), u'x');
+    QCOMPARE(writeRecord(record).size(), size);
+    const QString file = path(u"record"_s);
+    if (older)
+        writeFile(file, "older content\r\n");
+    const FileState before = stateOf(file);
+
+    const bool fits = size <= MaxRecordFileSize;
+    QCOMPARE(saveRecordFile(file, record), fits ? SaveOutcome::Saved : SaveOutcome::TooLarge);
+    const FileState after = stateOf(file);
+    if (fits) {
+        QCOMPARE(after.bytes, writeRecord(record));
+    } else {
+        QCOMPARE(after.bytes, before.bytes);
+        QCOMPARE(after.inode, before.inode);
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             older || fits ? QStringList{u"record"_s} : QStringList());
 }
 
 void TestRecordFile::loadFailures_data()
