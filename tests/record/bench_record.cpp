@@ -3,6 +3,7 @@
 // them into lines, decode each as 8-bit text, then encode and join them again.
 // Run a Release build: bench_record [repetitions]
 
+#include "Benchmark.h"
 #include "record/RecordReader.h"
 #include "record/RecordWriter.h"
 
@@ -10,11 +11,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -66,25 +64,6 @@ QByteArray splitDecodeEncodeJoin(const QByteArray &bytes)
         joined += "\r\n";
     }
     return joined;
-}
-
-struct Timing
-{
-    double bestMs;
-    double medianMs;
-};
-
-Timing measure(int repetitions, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repetitions; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const auto stop = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
 }
 
 void report(const char *what, const Timing &timing, const Timing &floor)

@@ -54,6 +54,25 @@ CharacterRecord taggedRecord()
     return r;
 }
 
+const QByteArray Ahead = "not the record\r\n";
+
+// A record file with other lines ahead of it and after it.
+QByteArray surrounded(const QByteArray &file)
+{
+    return Ahead + file + "what follows\r\n";
+}
+
+// A record read from a device that holds surrounded(file), from where the
+// record starts, comes back whole and leaves the device right after it.
+void readSurrounded(QIODevice &device, const QByteArray &file, const CharacterRecord &expected)
+{
+    QVERIFY(device.seek(Ahead.size()));
+    const RecordReadResult read = readRecord(device);
+    QCOMPARE(read.status, RecordReadResult::Ok);
+    QCOMPARE(firstDifference(read.record, expected), QString());
+    QCOMPARE(device.pos(), Ahead.size() + file.size());
+}
+
 // A device that hands out at most `chunk` bytes a read, as a pipe or a network
 // file system may: `head`, then `fill` `repeats` times, then `tail`, made up as
 // they are read so that a file of any size costs no memory.
@@ -478,15 +497,10 @@ void TestRecordFormat::longLinesRoundTrip()
     QCOMPARE(read.status, RecordReadResult::Ok);
     QCOMPARE(firstDifference(read.record, record), QString());
 
-    const QByteArray ahead = "not the record\r\n";
     QBuffer device;
-    device.setData(ahead + file + "what follows");
+    device.setData(surrounded(file));
     QVERIFY(device.open(QIODevice::ReadOnly));
-    QVERIFY(device.seek(ahead.size()));
-    const RecordReadResult fromDevice = readRecord(device);
-    QCOMPARE(fromDevice.status, RecordReadResult::Ok);
-    QCOMPARE(firstDifference(fromDevice.record, record), QString());
-    QCOMPARE(device.pos(), ahead.size() + file.size());
+    readSurrounded(device, file, record);
 }
 
 void TestRecordFormat::everyByteButLineEndsRoundTrips()
@@ -584,13 +598,8 @@ void TestRecordFormat::shortReads()
     QFETCH(QByteArray, file);
     QFETCH(CharacterRecord, expected);
 
-    const QByteArray ahead = "not the record\r\n";
-    ChunkedDevice device(ahead + file + "what follows\r\n", chunk);
-    QVERIFY(device.seek(ahead.size()));
-    const RecordReadResult read = readRecord(device);
-    QCOMPARE(read.status, RecordReadResult::Ok);
-    QCOMPARE(firstDifference(read.record, expected), QString());
-    QCOMPARE(device.pos(), ahead.size() + file.size());
+    ChunkedDevice device(surrounded(file), chunk);
+    readSurrounded(device, file, expected);
 }
 
 // A record is at most MaxRecordFileSize bytes, from its first byte to the end
