@@ -41,27 +41,39 @@ int encodeUnit(char16_t unit)
 QByteArray toCp1252(const QString &text, int *unmappable)
 {
     QByteArray bytes;
-    bytes.reserve(text.size());
-    int missing = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = text.at(i).unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode()))
-            ++i; // one character outside the basic plane, one '?'
-        const int byte = QChar::isSurrogate(unit) ? -1 : encodeUnit(unit);
-        if (byte < 0) {
-            bytes.append('?');
-            ++missing;
-        } else {
-            bytes.append(char(byte));
-        }
-    }
+    const int missing = appendCp1252(bytes, text);
     if (unmappable)
         *unmappable = missing;
     return bytes;
 }
 
-QString fromCp1252(const QByteArray &bytes)
+int appendCp1252(QByteArray &bytes, QStringView text)
+{
+    // Room for a byte per UTF-16 unit, given back below for each character
+    // that takes two.
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char *out = bytes.data() + start;
+    int missing = 0;
+    for (const char16_t *in = text.utf16(), *end = in + text.size(); in < end;) {
+        const char16_t unit = *in++;
+        int byte = unit;
+        if (unit >= 0x80) { // most text is ASCII, and goes no further
+            if (QChar::isHighSurrogate(unit) && in < end && QChar::isLowSurrogate(*in))
+                ++in; // one character outside the basic plane, one '?'
+            byte = QChar::isSurrogate(unit) ? -1 : encodeUnit(unit);
+            if (byte < 0) {
+                byte = '?';
+                ++missing;
+            }
+        }
+        *out++ = char(byte);
+    }
+    bytes.truncate(out - bytes.constData());
+    return missing;
+}
+
+QString fromCp1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();

@@ -5,12 +5,10 @@
 
 #include <QBuffer>
 
-namespace {
+#include <algorithm>
+#include <cstring>
 
-QString decoded(QByteArrayView line)
-{
-    return fromCp1252(QByteArray::fromRawData(line.data(), line.size()));
-}
+namespace {
 
 bool isMarker(QByteArrayView line, unsigned char marker)
 {
@@ -42,139 +40,28 @@ bool isMarkerLine(QByteArrayView line)
 
 namespace {
 
-// Lines come from a device as they are needed, a piece at a time, so reading
-// stops at the line that ends Notes and holds no more of the file than one
-// piece and the line being read.
-class LineReader
-{
-public:
-    explicit LineReader(QIODevice &device) : m_device(device) {}
-
-    // The next line whole, without its line end. It stays valid until the next
-    // read. False at the end of the device; text after the last LF is a line
-    // of its own.
-    bool next(QByteArrayView &line)
-    {
-        if (!fill())
-            return false;
-        QByteArrayView rest = unread();
-        qsizetype lf = rest.indexOf('\n');
-        if (lf >= 0) {
-            // Most lines lie within one piece and are not copied.
-            line = rest.first(lf);
-            m_begin += lf + 1;
-        } else {
-            m_line.truncate(0);
-            do {
-                rest = unread();
-                lf = rest.indexOf('\n');
-                m_line.append(lf < 0 ? rest : rest.first(lf));
-                m_begin += lf < 0 ? rest.size() : lf + 1;
-            } while (lf < 0 && fill());
-            line = m_line;
-        }
-        if (line.endsWith('\r'))
-            line.chop(1);
-        return true;
-    }
-
-    static constexpr int NoLine = -2;
-    static constexpr int NotOneByte = -1;
-
-    enum Rest { PassOverRest, LeaveRest };
-
-    // The next line, kept only as far as a marker test needs: its byte when
-    // the line is one byte alone, NotOneByte otherwise, NoLine at the end. The
-    // rest of a longer line is passed over, so a line of any length costs no
-    // memory, or left unread where nothing more is read.
-    int nextLoneByte(Rest rest = PassOverRest)
-    {
-        if (!fill())
-            return NoLine;
-        // Three bytes tell: a marker byte alone keeps no more than one CR.
-        char head[3];
-        qsizetype size = 0;
-        bool ended = false;
-        while (size < qsizetype(sizeof head) && fill()) {
-            const char byte = m_piece.at(m_begin++);
-            if (byte == '\n') {
-                ended = true;
-                break;
-            }
-            head[size++] = byte;
-        }
-        if (!ended && size == qsizetype(sizeof head)) {
-            if (rest == PassOverRest)
-                skipRestOfLine();
-            return NotOneByte;
-        }
-        QByteArrayView line(head, size);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        return line.size() == 1 ? static_cast<unsigned char>(line[0]) : NotOneByte;
-    }
-
-    qint64 position() const { return m_device.pos() - (m_end - m_begin); }
-
-    bool seek(qint64 position)
-    {
-        m_begin = m_end = 0;
-        return m_device.seek(position);
-    }
-
-private:
-    QByteArrayView unread() const { return QByteArrayView(m_piece.constData() + m_begin, m_end - m_begin); }
-
-    // Whether there is an unread byte, reading the next piece when the last
-    // is used up. False at the end of the device, and on a read error, which
-    // the device keeps.
-    bool fill()
-    {
-        if (m_begin < m_end)
-            return true;
-        m_piece.resize(PieceSize);
-        const qint64 got = m_device.read(m_piece.data(), PieceSize);
-        m_begin = 0;
-        m_end = got > 0 ? got : 0;
-        return m_end > 0;
-    }
-
-    void skipRestOfLine()
-    {
-        while (fill()) {
-            const qsizetype lf = unread().indexOf('\n');
-            if (lf >= 0) {
-                m_begin += lf + 1;
-                return;
-            }
-            m_begin = m_end;
-        }
-    }
-
-    static constexpr qsizetype PieceSize = 4096;
-
-    QIODevice &m_device;
-    QByteArray m_piece;
-    qsizetype m_begin = 0; // the unread bytes of the piece, m_begin up to m_end
-    qsizetype m_end = 0;
-    QByteArray m_line; // a line longer than what was left of its piece
-};
-
 class RecordParser
 {
 public:
-    explicit RecordParser(QIODevice &device) : m_lines(device) {}
+    explicit RecordParser(QIODevice &device) : m_device(device) {}
 
     RecordReadResult::Status parse(CharacterRecord &record)
     {
-        using F = CharacterRecord;
-        // The first line decides before anything else is read, so a large
-        // file that is no record, one long line or not, costs nothing.
-        if (m_lines.nextLoneByte(LineReader::LeaveRest) != RecordMarker::Record)
+        // The first line decides before anything else is read, from no more
+        // than its first three bytes, so a large file that is no record, one
+        // long line or not, costs nothing.
+        if (!readLine(3) || !isMarker(m_current, RecordMarker::Record))
             return RecordReadResult::NotARecord;
+        return readFields(record) ? RecordReadResult::Ok : m_failure;
+    }
+
+private:
+    bool readFields(CharacterRecord &record)
+    {
+        using F = CharacterRecord;
         for (int field = F::Name; field <= F::Reaction; ++field) {
             if (!readValue(record.fields[field]))
-                return RecordReadResult::EndedEarly;
+                return false;
         }
         if (!readSkillsStart()
             || !readBlock(RecordMarker::AfterSkills, record[F::Skills])
@@ -184,30 +71,56 @@ public:
             || !readTable(record.contacts)
             || !readTable(record.lifestyles)
             || !readTable(record.vehicles))
-            return RecordReadResult::EndedEarly;
+            return false;
         for (int field = F::DeckType; field <= F::DeckInitiative; ++field) {
             if (!readValue(record.fields[field]))
-                return RecordReadResult::EndedEarly;
+                return false;
         }
         for (F::Field field : {F::Programs, F::Weapons, F::Gear, F::Notes}) {
             if (!readLine() || !readBlock(RecordMarker::BlockEnd, record[field]))
-                return RecordReadResult::EndedEarly;
+                return false;
         }
-        // What was read past the record goes back, so that the device stands
-        // right after it.
-        if (!m_lines.seek(m_lines.position()))
-            return RecordReadResult::EndedEarly;
-        return RecordReadResult::Ok;
+        return true;
     }
 
-private:
-    bool readLine() { return m_lines.next(m_current); }
+    // The next line as m_current, without its line end: LF, or CR LF, or the
+    // end of the device. False at the end of the device, on a read error, and
+    // for a line longer than `longest` bytes with its line end or one that
+    // would take the record past MaxRecordFileSize; of such a line no more
+    // than one byte too many is read, so no line floods the memory.
+    bool readLine(qint64 longest = MaxRecordFileSize)
+    {
+        const qint64 most = std::min(longest, m_left);
+        qint64 size = 0;
+        qint64 room = 0;
+        qint64 got = 0;
+        do {
+            // Room for one byte past `most`, which tells that the line is too
+            // long, and for the '\0' that readLine() puts after what it read.
+            if (m_line.size() < size + 2)
+                m_line.resize(std::min<qint64>(std::max<qint64>(2 * m_line.size(), 4096), most + 2));
+            room = std::min<qint64>(m_line.size(), most + 2) - size;
+            got = m_device.readLine(m_line.data() + size, room);
+            size += std::max<qint64>(got, 0);
+        } while (got == room - 1 && m_line.at(size - 1) != '\n' && size <= most);
+        if (size == 0 || size > most) {
+            m_failure = size > m_left ? RecordReadResult::TooLarge : RecordReadResult::EndedEarly;
+            return false;
+        }
+        m_left -= size;
+        m_current = QByteArrayView(m_line.constData(), size);
+        if (m_current.endsWith('\n'))
+            m_current.chop(1);
+        if (m_current.endsWith('\r'))
+            m_current.chop(1);
+        return true;
+    }
 
     bool readValue(QString &value)
     {
         if (!readLine())
             return false;
-        value = decoded(m_current);
+        value = fromCp1252(m_current);
         return true;
     }
 
@@ -243,7 +156,7 @@ private:
     {
         if (!first)
             text += u'\n';
-        text += decoded(m_current);
+        text += fromCp1252(m_current);
         first = false;
     }
 
@@ -257,26 +170,24 @@ private:
     // block start. This is exact while no line of Cyber or of contact row 1's
     // Name and Profession is a marker byte alone.
     //
-    // The look-ahead keeps no line: it tests each one for a marker byte alone
-    // and then goes back to where it began, so its memory stays small however
-    // far it runs. Zero on a device that cannot go back.
+    // The look-ahead goes back to where it began, and the lines it read count
+    // again towards the bound when they are read for good. Zero on a device
+    // that cannot go back.
     qint64 cyberLineCount()
     {
-        const qint64 start = m_lines.position();
+        const qint64 start = m_device.pos();
+        const qint64 left = m_left;
         qint64 count = 1;
-        for (qint64 index = 0;; ++index) {
-            const int byte = m_lines.nextLoneByte();
-            if (byte == LineReader::NoLine)
-                break;
-            if (index < 3 || byte < 0 || !isMarkerByte(static_cast<unsigned char>(byte)))
+        for (qint64 index = 0; readLine(); ++index) {
+            if (index < 3 || !isMarkerLine(m_current))
                 continue;
-            if (index > 3 && byte == RecordMarker::BlockStart)
+            if (index > 3 && isMarker(m_current, RecordMarker::BlockStart))
                 count = index - 2;
             break;
         }
-        // The current line lay in what the look-ahead read over.
-        m_current = {};
-        return m_lines.seek(start) ? count : 0;
+        m_left = left;
+        m_failure = RecordReadResult::EndedEarly;
+        return m_device.seek(start) ? count : 0;
     }
 
     bool readCyber(QString &cyber)
@@ -311,8 +222,29 @@ private:
         return true;
     }
 
-    LineReader m_lines;
-    QByteArrayView m_current;
+    QIODevice &m_device;
+    qint64 m_left = MaxRecordFileSize; // what the record may still take
+    QByteArray m_line;                 // the line read last, and room for longer ones
+    QByteArrayView m_current;          // that line without its line end, or a part of it
+    RecordReadResult::Status m_failure = RecordReadResult::EndedEarly;
+};
+
+// QBuffer reads a line a byte at a time; this one takes it in one piece,
+// straight out of the bytes it was given, which it does not copy.
+class LineBuffer final : public QBuffer
+{
+protected:
+    qint64 readLineData(char *data, qint64 maxSize) override
+    {
+        QByteArrayView rest = QByteArrayView(QBuffer::data()).sliced(std::min(pos(), size()));
+        rest.truncate(std::min<qint64>(maxSize, rest.size()));
+        const qsizetype lf = rest.indexOf('\n');
+        if (lf >= 0)
+            rest.truncate(lf + 1);
+        if (!rest.isEmpty())
+            std::memcpy(data, rest.data(), rest.size());
+        return rest.size();
+    }
 };
 
 } // namespace
@@ -328,7 +260,7 @@ RecordReadResult readRecord(QIODevice &device)
 
 RecordReadResult readRecord(const QByteArray &bytes)
 {
-    QBuffer buffer;
+    LineBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};

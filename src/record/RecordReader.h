@@ -12,6 +12,7 @@ struct RecordReadResult
         Ok,
         NotARecord, // the first line is not the record marker alone
         EndedEarly, // the lines end, or cannot be read, before the line that ends Notes
+        TooLarge,   // the record goes on past MaxRecordFileSize bytes
     };
     Status status = NotARecord;
     // The record read; when the status is not Ok, an empty record, never a
@@ -23,10 +24,10 @@ struct RecordReadResult
 // (or at the end of the device) and loses one CR ahead of that end, so lines
 // that end in a lone LF, as another editor may leave them, read as well. The
 // lines of a multi-line text come back joined by "\n". Reading stops at the
-// line that ends Notes, and a record read leaves the device right after it;
-// no more than a small piece of what follows is ever read. The device must be
-// able to seek, as a file or a buffer can: a multi-line Cyber is found by
-// looking ahead and going back.
+// line that ends Notes, and a record read leaves the device right after it.
+// It also stops as soon as the record passes MaxRecordFileSize bytes, having
+// read at most one byte more. The device must be able to seek, as a file or a
+// buffer can: a multi-line Cyber is found by looking ahead and going back.
 RecordReadResult readRecord(QIODevice &device);
 // The same, from a record file's bytes.
 RecordReadResult readRecord(const QByteArray &bytes);

@@ -16,11 +16,10 @@ public:
     // A value goes out as it is held; only its line breaks become CR LF.
     void value(const QString &text)
     {
-        int missing = 0;
-        QByteArray bytes = toCp1252(text, &missing);
-        m_unmappable += missing;
-        m_bytes.append(bytes.replace('\n', "\r\n"));
-        m_bytes.append("\r\n");
+        for (QStringView line : QStringView(text).tokenize(u'\n')) {
+            m_unmappable += appendCp1252(m_bytes, line);
+            m_bytes.append("\r\n", 2);
+        }
     }
 
     void block(const QString &text)

@@ -2,17 +2,15 @@
 // number of fractions from the same kind of source with no roll around them.
 // Run a Release build: bench_dice [repetitions]
 
+#include "Benchmark.h"
 #include "dice/DiceRoller.h"
 #include "dice/RandomSource.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <vector>
 
 namespace {
 
@@ -31,25 +29,6 @@ public:
 private:
     MersenneRandomSource m_source;
 };
-
-struct Timing
-{
-    double bestMs;
-    double medianMs;
-};
-
-Timing measure(int repetitions, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repetitions; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const auto stop = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
-}
 
 void report(const char *what, long long fractions, const Timing &timing)
 {

@@ -3,6 +3,7 @@
 // Sample records and small helpers shared by the record tests.
 
 #include "record/CharacterRecord.h"
+#include "record/RecordWriter.h"
 
 #include <QByteArrayList>
 #include <QMetaType>
@@ -64,6 +65,13 @@ inline CharacterRecord fullRecord()
     r[F::Gear] = u"Trenchcoat\nŠkoda keys\nœuvre"_s;
     r[F::Notes] = u"Owes Ÿvonne a favour.\n\n\nç and È are letters here, not alone.\n"_s;
     return r;
+}
+
+// Lengthens a text of the record by 'x's so that its file takes exactly
+// `size` bytes.
+inline void padToFileSize(CharacterRecord &record, CharacterRecord::Field field, qint64 size)
+{
+    record[field] += QString(size - writeRecord(record).size(), u'x');
 }
 
 // Where two records first differ, or the empty text when they are equal.

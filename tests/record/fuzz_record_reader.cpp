@@ -47,7 +47,8 @@ bool cyberComesBack(const CharacterRecord &record)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // No copy: a read past the input's end lands outside the fuzzer's buffer.
+    // No copy: the reader takes its lines straight out of these bytes, so a
+    // read past the input's end lands outside the fuzzer's buffer.
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
 
     int unmappable = -1;

@@ -182,6 +182,8 @@ private slots:
     void loadFailures();
     void readingStopsAtTheEndOfTheRecord_data();
     void readingStopsAtTheEndOfTheRecord();
+    void recordSizeBound_data();
+    void recordSizeBound();
     void onlyRegularFilesAreOpened_data();
     void onlyRegularFilesAreOpened();
     void onlyRegularFilesAreReplaced_data();
@@ -491,6 +493,56 @@ void TestRecordFile::readingStopsAtTheEndOfTheRecord()
         QCOMPARE(firstDifference(fromFollowed.record, fullRecord()), QString());
     QVERIFY2(followedGrowth <= aloneGrowth + 4 * 1024 * 1024,
              qPrintable(u"%1 kB more"_s.arg((followedGrowth - aloneGrowth) / 1024)));
+}
+
+// A record is at most MaxRecordFileSize bytes. One that goes on past the
+// bound is turned away as no record is, before it holds much more, so no file
+// costs more than a little memory to open or to turn away.
+void TestRecordFile::recordSizeBound_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("gibibyte"); // a gibibyte of zero bytes, no line end among them, follows
+    QTest::addColumn<CharacterRecord>("expected");
+    QTest::addColumn<int>("status");
+
+    CharacterRecord largest = fullRecord();
+    padToFileSize(largest, F::Notes, MaxRecordFileSize);
+    CharacterRecord tooLarge = fullRecord();
+    padToFileSize(tooLarge, F::Notes, MaxRecordFileSize + 1);
+    const CharacterRecord none;
+    QTest::newRow("a record of exactly the bound") << writeRecord(largest) << false << largest << int(LoadOutcome::Loaded);
+    QTest::newRow("a record of exactly the bound, then more")
+        << writeRecord(largest) << true << largest << int(LoadOutcome::Loaded);
+    QTest::newRow("a record one byte past the bound")
+        << writeRecord(tooLarge) << false << none << int(LoadOutcome::Invalid);
+    QTest::newRow("the marker line, then no line end")
+        << markerLine(RecordMarker::Record) + "\r\n" << true << none << int(LoadOutcome::Invalid);
+    QTest::newRow("a record cut ahead of the end of Notes, then no line end")
+        << writeRecord(fullRecord()).chopped(3) << true << none << int(LoadOutcome::Invalid);
+}
+
+void TestRecordFile::recordSizeBound()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, gibibyte);
+    QFETCH(CharacterRecord, expected);
+    QFETCH(int, status);
+    const QString name = path(u"record"_s);
+    writeFile(name, head);
+    if (gibibyte) {
+        // Sparse: the zeros take no room on the disk.
+        QFile file(name);
+        QVERIFY(file.resize(head.size() + (qint64(1) << 30)));
+    }
+
+    LoadOutcome load;
+    const qint64 growth = peakGrowth([&] { load = loadRecordFile(name); });
+    QCOMPARE(int(load.status), status);
+    QCOMPARE(firstDifference(load.record, expected), QString());
+    if (growth < 0)
+        QSKIP("the peak resident memory cannot be reset and read here");
+    qInfo("peak memory growth: %lld kB", growth / 1024);
+    QVERIFY2(growth <= 100 * 1000 * 1000, qPrintable(u"%1 kB"_s.arg(growth / 1024)));
 }
 
 // A FIFO, a device or a socket is no record file: it is turned away at once,

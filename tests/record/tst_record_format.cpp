@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace RecordSamples;
@@ -53,6 +54,79 @@ CharacterRecord taggedRecord()
     return r;
 }
 
+const QByteArray Ahead = "not the record\r\n";
+
+// A record file with other lines ahead of it and after it.
+QByteArray surrounded(const QByteArray &file)
+{
+    return Ahead + file + "what follows\r\n";
+}
+
+// A record read from a device that holds surrounded(file), from where the
+// record starts, comes back whole and leaves the device right after it.
+void readSurrounded(QIODevice &device, const QByteArray &file, const CharacterRecord &expected)
+{
+    QVERIFY(device.seek(Ahead.size()));
+    const RecordReadResult read = readRecord(device);
+    QCOMPARE(read.status, RecordReadResult::Ok);
+    QCOMPARE(firstDifference(read.record, expected), QString());
+    QCOMPARE(device.pos(), Ahead.size() + file.size());
+}
+
+// A device that hands out at most `chunk` bytes a read, as a pipe or a network
+// file system may: `head`, then `fill` `repeats` times, then `tail`, made up as
+// they are read so that a file of any size costs no memory.
+class ChunkedDevice : public QIODevice
+{
+public:
+    ChunkedDevice(const QByteArray &head, qint64 chunk, const QByteArray &fill = {}, qint64 repeats = 0,
+                  const QByteArray &tail = {})
+        : m_head(head), m_fill(fill), m_tail(tail), m_chunk(chunk),
+          m_size(head.size() + fill.size() * repeats + tail.size())
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    qint64 size() const override { return m_size; }
+
+    bool seek(qint64 pos) override
+    {
+        if (!QIODevice::seek(pos))
+            return false;
+        m_at = pos;
+        return true;
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min({maxSize, m_chunk, m_size - m_at});
+        for (qint64 i = 0; i < count; ++i, ++m_at)
+            data[i] = byteAt(m_at);
+        return count;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    char byteAt(qint64 at) const
+    {
+        if (at < m_head.size())
+            return m_head.at(at);
+        const qint64 tailStart = m_size - m_tail.size();
+        if (at >= tailStart)
+            return m_tail.at(at - tailStart);
+        return m_fill.at((at - m_head.size()) % m_fill.size());
+    }
+
+    QByteArray m_head;
+    QByteArray m_fill;
+    QByteArray m_tail;
+    qint64 m_chunk;
+    qint64 m_size;
+    qint64 m_at = 0;
+};
+
 } // namespace
 
 class TestRecordFormat : public QObject
@@ -74,6 +148,11 @@ private slots:
     void everyByteButLineEndsRoundTrips();
     void everyTruncationIsRejected_data();
     void everyTruncationIsRejected();
+    void shortReads_data();
+    void shortReads();
+    void recordSizeBound_data();
+    void recordSizeBound();
+    void notesOfFiftyMillionLines();
     void replacedCharactersAreCounted();
 };
 
@@ -418,15 +497,10 @@ void TestRecordFormat::longLinesRoundTrip()
     QCOMPARE(read.status, RecordReadResult::Ok);
     QCOMPARE(firstDifference(read.record, record), QString());
 
-    const QByteArray ahead = "not the record\r\n";
     QBuffer device;
-    device.setData(ahead + file + "what follows");
+    device.setData(surrounded(file));
     QVERIFY(device.open(QIODevice::ReadOnly));
-    QVERIFY(device.seek(ahead.size()));
-    const RecordReadResult fromDevice = readRecord(device);
-    QCOMPARE(fromDevice.status, RecordReadResult::Ok);
-    QCOMPARE(firstDifference(fromDevice.record, record), QString());
-    QCOMPARE(device.pos(), ahead.size() + file.size());
+    readSurrounded(device, file, record);
 }
 
 void TestRecordFormat::everyByteButLineEndsRoundTrips()
@@ -488,6 +562,107 @@ void TestRecordFormat::everyTruncationIsRejected()
         lineStarts += afterLine;
     }
     QCOMPARE(lineStarts, lines.size());
+}
+
+// However few bytes the device hands out a read, the record comes back the
+// same, the multi-line Cyber found by looking ahead and going back, and the
+// device stands right after the record.
+void TestRecordFormat::shortReads_data()
+{
+    QTest::addColumn<qint64>("chunk");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<CharacterRecord>("expected");
+
+    QByteArray lfOnly = writeRecord(fullRecord());
+    lfOnly.replace("\r\n", "\n");
+    CharacterRecord longLines = fullRecord();
+    const QString line(10000, u'x');
+    longLines[F::Adept] = line + u'\n' + line;
+    longLines[F::Cyber] = line + u'\n' + line + u"\n\u00e7x"_s;
+    longLines[F::Notes] = QString(100000, u'\u00e6');
+    const std::tuple<const char *, QByteArray, CharacterRecord> records[] = {
+        {"record right after start", writeRecord(startRecord()), startRecord()},
+        {"full record", writeRecord(fullRecord()), fullRecord()},
+        {"full record, lines ended by LF alone", lfOnly, fullRecord()},
+        {"long lines, Cyber of three", writeRecord(longLines), longLines},
+    };
+    for (qint64 chunk : {1, 2, 3, 4095, 4097}) {
+        for (const auto &[name, file, record] : records)
+            QTest::addRow("%s, %lld bytes a read", name, chunk) << chunk << file << record;
+    }
+}
+
+void TestRecordFormat::shortReads()
+{
+    QFETCH(qint64, chunk);
+    QFETCH(QByteArray, file);
+    QFETCH(CharacterRecord, expected);
+
+    ChunkedDevice device(surrounded(file), chunk);
+    readSurrounded(device, file, expected);
+}
+
+// A record is at most MaxRecordFileSize bytes, from its first byte to the end
+// of the line that ends Notes, wherever its long text stands. Past the bound
+// the reader stops at once, one byte after it at most.
+void TestRecordFormat::recordSizeBound_data()
+{
+    QTest::addColumn<int>("field");     // the text made long
+    QTest::addColumn<QString>("start"); // its lines ahead of the long one
+    QTest::addColumn<int>("over");      // bytes past the bound
+
+    const std::tuple<const char *, int, QString> texts[] = {
+        {"Name", F::Name, QString()},
+        {"Cyber", F::Cyber, QString()},
+        {"Cyber of three lines", F::Cyber, u"a\nb\n"_s},
+        {"Notes", F::Notes, u"a\n"_s},
+    };
+    for (const auto &[name, field, start] : texts) {
+        QTest::addRow("%s: exactly at the bound", name) << field << start << 0;
+        QTest::addRow("%s: one byte past it", name) << field << start << 1;
+    }
+}
+
+void TestRecordFormat::recordSizeBound()
+{
+    QFETCH(int, field);
+    QFETCH(QString, start);
+    QFETCH(int, over);
+
+    CharacterRecord record = fullRecord();
+    record.fields[field] = start;
+    padToFileSize(record, F::Field(field), MaxRecordFileSize + over);
+    const QByteArray file = writeRecord(record);
+    QCOMPARE(file.size(), MaxRecordFileSize + over);
+
+    QBuffer device;
+    device.setData(file + "more lines\r\nafter the record\r\n");
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const RecordReadResult read = readRecord(device);
+    if (over == 0) {
+        QCOMPARE(read.status, RecordReadResult::Ok);
+        QCOMPARE(firstDifference(read.record, record), QString());
+        QCOMPARE(device.pos(), file.size());
+    } else {
+        QCOMPARE(read.status, RecordReadResult::TooLarge);
+        QCOMPARE(read.record, CharacterRecord());
+        QVERIFY2(device.pos() <= MaxRecordFileSize + 1, qPrintable(QString::number(device.pos())));
+    }
+}
+
+// A valid record of 100 MB, Notes being 50 million empty lines, is turned
+// away once it passes the bound, without reading on to its end.
+void TestRecordFormat::notesOfFiftyMillionLines()
+{
+    QByteArray head = writeRecord(startRecord());
+    head.chop(5); // Notes' one empty line and the block end
+    ChunkedDevice device(head, 1 << 16, "\r\n", 50'000'000, End + "\r\n");
+    QCOMPARE(device.size(), 2304 + 2 * (50'000'000 - 1));
+
+    const RecordReadResult read = readRecord(device);
+    QCOMPARE(read.status, RecordReadResult::TooLarge);
+    QCOMPARE(read.record, CharacterRecord());
+    QVERIFY2(device.pos() <= MaxRecordFileSize + 1, qPrintable(QString::number(device.pos())));
 }
 
 void TestRecordFormat::replacedCharactersAreCounted()

@@ -1,0 +1,27 @@
+#pragma once
+
+// Timing for the benchmark programs, which are not tests.
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+struct Timing
+{
+    double bestMs;
+    double medianMs;
+};
+
+inline Timing measure(int repetitions, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const auto stop = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
