@@ -53,6 +53,17 @@ struct Window
         return f ? f->objectName() : "none";
     }
 
+    // Where the focus is after each of count strokes of Tab, or of Shift+Tab.
+    QStringList tabRound(qsizetype count, bool forward)
+    {
+        QStringList visited;
+        for (qsizetype i = 0; i < count; ++i) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            visited << focus();
+        }
+        return visited;
+    }
+
     QWidget window;
 };
 
@@ -177,32 +188,40 @@ private slots:
     // each as a rectangle in the window or in A's panel.
     void coveredWhole_data()
     {
+        QTest::addColumn<QRect>("box"); // in its panel, which lies at 20, 20; 200 × 100
         QTest::addColumn<QList<QRect>>("inFrontInWindow");
         QTest::addColumn<QList<QRect>>("inFrontInPanel");
         QTest::addColumn<bool>("covered");
-        // A lies at 10, 10; 80 × 20 in its panel, which lies at 20, 20.
+        const QRect box(10, 10, 80, 20);
         const QRect exactly(30, 30, 80, 20);
-        QTest::newRow("nothing in front") << QList<QRect>{} << QList<QRect>{} << false;
+        QTest::newRow("nothing in front") << box << QList<QRect>{} << QList<QRect>{} << false;
         QTest::newRow("a panel in front of its panel, exactly over it")
-            << QList<QRect>{exactly} << QList<QRect>{} << true;
+            << box << QList<QRect>{exactly} << QList<QRect>{} << true;
         QTest::newRow("a larger panel in front of its panel")
-            << QList<QRect>{QRect(0, 0, 300, 300)} << QList<QRect>{} << true;
+            << box << QList<QRect>{QRect(0, 0, 300, 300)} << QList<QRect>{} << true;
         QTest::newRow("a panel in front, one pixel short")
-            << QList<QRect>{exactly.adjusted(0, 0, 0, -1)} << QList<QRect>{} << false;
+            << box << QList<QRect>{exactly.adjusted(0, 0, 0, -1)} << QList<QRect>{} << false;
         QTest::newRow("a panel in front, one pixel to the right")
-            << QList<QRect>{exactly.translated(1, 0)} << QList<QRect>{} << false;
+            << box << QList<QRect>{exactly.translated(1, 0)} << QList<QRect>{} << false;
         QTest::newRow("two panels in front, each over one half")
-            << QList<QRect>{QRect(30, 30, 40, 20), QRect(70, 30, 40, 20)} << QList<QRect>{} << true;
+            << box << QList<QRect>{QRect(30, 30, 40, 20), QRect(70, 30, 40, 20)} << QList<QRect>{} << true;
         QTest::newRow("two panels in front, a column between them")
-            << QList<QRect>{QRect(30, 30, 40, 20), QRect(71, 30, 39, 20)} << QList<QRect>{} << false;
+            << box << QList<QRect>{QRect(30, 30, 40, 20), QRect(71, 30, 39, 20)} << QList<QRect>{} << false;
         QTest::newRow("a control in front of it in its own panel")
-            << QList<QRect>{} << QList<QRect>{QRect(0, 0, 100, 40)} << true;
+            << box << QList<QRect>{} << QList<QRect>{QRect(0, 0, 100, 40)} << true;
         QTest::newRow("one half in its panel, the other in the window")
-            << QList<QRect>{QRect(70, 30, 40, 20)} << QList<QRect>{QRect(10, 10, 40, 20)} << true;
+            << box << QList<QRect>{QRect(70, 30, 40, 20)} << QList<QRect>{QRect(10, 10, 40, 20)} << true;
+        // Only the part inside its panel, 10 pixels wide, can be seen.
+        const QRect outside(190, 10, 80, 20);
+        QTest::newRow("mostly outside its panel, its part inside covered")
+            << outside << QList<QRect>{QRect(210, 30, 10, 20)} << QList<QRect>{} << true;
+        QTest::newRow("mostly outside its panel, a column of its part inside not")
+            << outside << QList<QRect>{QRect(211, 30, 100, 20)} << QList<QRect>{} << false;
     }
 
     void coveredWhole()
     {
+        QFETCH(QRect, box);
         QFETCH(QList<QRect>, inFrontInWindow);
         QFETCH(QList<QRect>, inFrontInPanel);
         QFETCH(bool, covered);
@@ -210,8 +229,8 @@ private slots:
         window.resize(300, 300);
         auto *panel = new QWidget(&window);
         panel->setGeometry(20, 20, 200, 100);
-        auto *box = new QLineEdit(panel);
-        box->setGeometry(10, 10, 80, 20);
+        auto *lineBox = new QLineEdit(panel);
+        lineBox->setGeometry(box);
         for (const QRect &place : inFrontInPanel)
             (new QWidget(panel))->setGeometry(place);
         for (const QRect &place : inFrontInWindow)
@@ -219,7 +238,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QCOMPARE(isCovered(*box), covered);
+        QCOMPARE(isCovered(*lineBox), covered);
     }
 
     // Only a shown control in front that takes the pointer covers.
@@ -254,25 +273,6 @@ private slots:
         else
             over->setWindowFlag(Qt::Window);
 
-        QVERIFY(!isCovered(*box));
-    }
-
-    // A control outside its panel's area cannot be seen either.
-    void outsideItsPanelIsCovered()
-    {
-        QWidget window;
-        window.resize(300, 300);
-        auto *panel = new QWidget(&window);
-        panel->setGeometry(20, 20, 100, 100);
-        auto *box = new QLineEdit(panel);
-        box->setGeometry(90, 10, 80, 20);
-        auto *over = new QWidget(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // Only its part inside the panel, 10 pixels wide, counts.
-        over->setGeometry(110, 30, 100, 20);
-        QVERIFY(isCovered(*box));
-        over->setGeometry(111, 30, 100, 20);
         QVERIFY(!isCovered(*box));
     }
 
@@ -360,15 +360,8 @@ private slots:
         w.named(focused)->setFocus();
         QCOMPARE(w.focus(), focused);
 
-        for (const auto &[key, expected] : {std::pair{Qt::Key_Tab, forward}, std::pair{Qt::Key_Backtab, backward}}) {
-            QStringList visited;
-            for (qsizetype i = 0; i < expected.size(); ++i) {
-                QTest::keyClick(w.window.windowHandle(), key,
-                                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-                visited << w.focus();
-            }
-            QCOMPARE(visited, expected);
-        }
+        QCOMPARE(w.tabRound(forward.size(), true), forward);
+        QCOMPARE(w.tabRound(backward.size(), false), backward);
         for (const char *name : {"A", "B", "C", "D"})
             QCOMPARE(qobject_cast<QLineEdit *>(w.named(name))->text(), QString());
     }
@@ -390,17 +383,8 @@ private slots:
         w.named("panel")->show();
         QCOMPARE(w.focus(), "B");
 
-        QStringList forward, backward;
-        for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
-            forward << w.focus();
-        }
-        for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
-            backward << w.focus();
-        }
-        QCOMPARE(forward, (QStringList{"A", "B", "A", "B"}));
-        QCOMPARE(backward, (QStringList{"A", "B", "A", "B"}));
+        QCOMPARE(w.tabRound(4, true), (QStringList{"A", "B", "A", "B"}));
+        QCOMPARE(w.tabRound(4, false), (QStringList{"A", "B", "A", "B"}));
 
         // A control outside it, clicked, has the focus; Tab goes back in.
         QTest::mouseClick(w.named("button"), Qt::LeftButton);

@@ -144,23 +144,28 @@ print_of() {
 }
 
 # The bytes that Save writes for a record that is empty but for the fields
-# given as FIELD=TEXT, each text one line: Windows-1252 with CR LF line ends,
-# the multi-line texts between their markers. The fields are named as on the
-# screen, in lower case: name ... reaction, skills, spells, adept, cyber,
-# notes (the tables, the deck and the gear stay empty).
+# given as FIELD=TEXT: Windows-1252 with CR LF line ends, the multi-line texts
+# between their markers, a line each. The fields are named as on the screen,
+# in lower case: name ... reaction, skills, spells, adept, cyber, notes (the
+# tables, the deck and the gear stay empty). Only ASCII texts.
 record_bytes() {
     local -A text=()
     local field
     for field in "$@"; do text[${field%%=*}]=${field#*=}; done
     line() { printf '%s\r\n' "$1"; }
     marker() { printf "\\x$1\\r\\n"; }
+    # An empty text is one empty line.
+    lines() {
+        local each
+        while IFS= read -r each; do line "$each"; done <<<"$1"
+    }
     marker c8
     for field in name age sex race height weight strength body quickness magic grade initiative \
         charisma intelligence willpower essence reaction; do
         line "${text[$field]:-}"
     done
-    marker c9; line "${text[skills]:-}"; marker ca; line "${text[spells]:-}"
-    marker cb; line "${text[adept]:-}"; marker cc; line "${text[cyber]:-}"
+    marker c9; lines "${text[skills]:-}"; marker ca; lines "${text[spells]:-}"
+    marker cb; lines "${text[adept]:-}"; marker cc; lines "${text[cyber]:-}"
     for _ in {1..100}; do line ""; line ""; marker e6; line ""; marker e7; done
     for _ in {1..50}; do
         for _ in {1..6}; do line ""; done
@@ -169,5 +174,5 @@ record_bytes() {
     # The deck's Evasion box starts with one blank.
     line ""; line ""; line ""; line ""; line " "; line ""; line ""
     for _ in {1..3}; do marker e6; line ""; marker e7; done
-    marker e6; line "${text[notes]:-}"; marker e7
+    marker e6; lines "${text[notes]:-}"; marker e7
 }

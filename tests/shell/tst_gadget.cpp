@@ -231,6 +231,20 @@ public:
         return f == &form ? QStringLiteral("window") : f && form.isAncestorOf(f) ? f->objectName() : "none";
     }
 
+    // Where the focus is after each of count strokes of Tab, or of Shift+Tab.
+    QStringList tabRound(int count, bool forward)
+    {
+        QStringList visited;
+        for (int i = 0; i < count; ++i) {
+            if (forward)
+                press(Qt::Key_Tab);
+            else
+                press(Qt::Key_Backtab, Qt::ShiftModifier);
+            visited << focus();
+        }
+        return visited;
+    }
+
     // Whether the focus is on one of the controls named, or inside one.
     bool focusIn(const QStringList &names) const
     {
@@ -1390,15 +1404,8 @@ private slots:
                                                            : QStringLiteral("window"));
         const Snapshot before = g.snapshot();
 
-        QStringList forward, backward;
-        for (int i = 0; i < 40; ++i) {
-            g.press(Qt::Key_Tab);
-            forward << g.focus();
-        }
-        for (int i = 0; i < 40; ++i) {
-            g.press(Qt::Key_Backtab, Qt::ShiftModifier);
-            backward << g.focus();
-        }
+        const QStringList forward = g.tabRound(40, true);
+        const QStringList backward = g.tabRound(40, false);
 
         for (const QStringList &visited : {forward, backward})
             for (const QString &name : visited)
@@ -1645,17 +1652,8 @@ private slots:
             QCOMPARE(g.run({"Open"}), QString());
         QCOMPARE(g.focus(), "File1");
 
-        QStringList forward, backward;
-        for (int i = 0; i < 6; ++i) {
-            g.press(Qt::Key_Tab);
-            forward << g.focus();
-        }
-        for (int i = 0; i < 6; ++i) {
-            g.press(Qt::Key_Backtab, Qt::ShiftModifier);
-            backward << g.focus();
-        }
-        QCOMPARE(forward, (QStringList{"Drive1", "Command21", "Command22", "Dir1", "File1", "Drive1"}));
-        QCOMPARE(backward, (QStringList{"File1", "Dir1", "Command22", "Command21", "Drive1", "File1"}));
+        QCOMPARE(g.tabRound(6, true), (QStringList{"Drive1", "Command21", "Command22", "Dir1", "File1", "Drive1"}));
+        QCOMPARE(g.tabRound(6, false), (QStringList{"File1", "Dir1", "Command22", "Command21", "Drive1", "File1"}));
 
         // Cancel: the panel holds the keys no more.
         QCOMPARE(g.run({"Cancel"}), QString());
