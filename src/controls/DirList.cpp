@@ -1,5 +1,7 @@
 #include "controls/DirList.h"
 
+#include "controls/LeftButtonOnly.h"
+
 #include <QDir>
 #include <QKeyEvent>
 #include <QStyle>
@@ -35,6 +37,7 @@ DirList::DirList(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new IndentDelegate(this));
+    answerLeftButtonOnly(*this);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::openEntry);
     setPath(QDir::currentPath());
 }

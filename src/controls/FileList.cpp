@@ -1,10 +1,13 @@
 #include "controls/FileList.h"
 
+#include "controls/LeftButtonOnly.h"
+
 #include <QDir>
 
 FileList::FileList(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    answerLeftButtonOnly(*this);
     setPath(QDir::currentPath());
 }
 

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
-// Keeps the keyboard focus off hidden controls. Qt moves the focus off a
-// widget that is hidden only when a shown one can take it; otherwise the
-// focus stays where it was, and keys keep editing a box that cannot be seen
-// or pressing a button that cannot be seen. Whenever a control of the window
-// is hidden while it, or a control inside it, has the focus, the guard gives
-// the focus to the window itself: keys then reach nothing until the user
-// clicks or tabs to a shown control.
+// Keeps the keyboard off the controls of a window that the user cannot see:
+// hidden ones, and shown ones that lie whole under other controls in front of
+// them (a panel shown over another).
+//
+// Qt moves the focus off a widget that is hidden only when a shown one can
+// take it, and knows nothing of covered ones; otherwise the focus stays where
+// it was, and keys keep editing a box that cannot be seen or pressing a
+// button that cannot be seen. Whenever a control of the window with the
+// focus, or a control around it, is hidden or becomes covered, the guard
+// gives the focus to the window itself: keys then reach nothing until the
+// user clicks or tabs to a control that can be seen. Tab and Shift+Tab always
+// move the focus, and only between controls that can be seen.
 class FocusGuard : public QObject
 {
     Q_OBJECT
@@ -18,11 +24,27 @@ public:
     // Watches every control of the window, present and future.
     explicit FocusGuard(QWidget &window);
 
+    // While panel is shown it holds the keyboard, as a dialog would: showing
+    // it gives the focus to first, and Tab and Shift+Tab go round the panel's
+    // own controls only.
+    void holdKeysWhileShown(QWidget &panel, QWidget &first);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool belongsToWindow(const QWidget *control) const;
     void controlHidden(QWidget *control);
+    void controlShown(QWidget *control);
+    void moveFocus(bool forward);
+    bool canTakeTab(const QWidget *control) const;
 
     QWidget &m_window;
+    QPointer<QWidget> m_holdingPanel;
+    QPointer<QWidget> m_holdingFirst;
 };
+
+// Whether no point of a shown control can be seen or clicked: every point of
+// it lies outside its parents or under shown controls stacked in front of it
+// or of a parent of it. Controls that let the pointer through do not cover.
+bool isCovered(const QWidget &control);

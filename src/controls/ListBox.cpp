@@ -1,5 +1,7 @@
 #include "controls/ListBox.h"
 
+#include "controls/LeftButtonOnly.h"
+
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
@@ -8,6 +10,7 @@ ListBox::ListBox(QWidget *parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setUniformItemSizes(true);
+    answerLeftButtonOnly(*this);
     connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::onSelectionChanged);
 }
 

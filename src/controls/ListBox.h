@@ -3,8 +3,8 @@
 #include <QListWidget>
 
 // A list box: single selection, entries in the order they were put in.
-// listClicked() comes when the user clicks an entry or moves the selection
-// with the keyboard, and at once, inside the caller, when code sets the
+// listClicked() comes when the user clicks an entry with the left button or
+// moves the selection with the keyboard, and at once, inside the caller, when code sets the
 // selected entry. Appending, inserting, removing and clearing raise nothing;
 // removing the selected entry leaves no entry selected.
 class ListBox : public QListWidget

@@ -62,6 +62,9 @@ MultiLineBox::MultiLineBox(bool verticalScrollBar, QWidget *parent) : QPlainText
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Tab and Shift+Tab move on to the next control, as from a single-line
+    // box; a tab already in a loaded text stays.
+    setTabChangesFocus(true);
 }
 
 QString MultiLineBox::text() const

@@ -17,6 +17,7 @@ private:
 };
 
 // A multi-line text box that wraps at its width and never scrolls sideways.
+// Tab moves the focus on and types nothing.
 // text() gives exactly what the user typed, lines joined by "\n"
 // (toPlainText() would turn a non-breaking space into a blank).
 class MultiLineBox : public QPlainTextEdit

@@ -62,9 +62,12 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
     buildTabButtons();
     attachSubsystems();
     applyStacking();
-    // Every operation that hides controls (power, Main, sections, tabs, the
-    // Open panel) leaves no hidden control with the keyboard.
-    new FocusGuard(*this);
+    // Every operation that hides or covers controls (power, Main, sections,
+    // tabs, the Open panel) leaves no control that cannot be seen with the
+    // keyboard. The Open panel takes the keys while it is shown, its file
+    // list first.
+    auto *guard = new FocusGuard(*this);
+    guard->holdKeysWhileShown(*control("OpenFile"), *control("File1"));
     Form_Load();
 }
 

@@ -125,6 +125,37 @@ private slots:
         QCOMPARE(box.text(), QStringLiteral("ab\n\nc"));
         QCOMPARE(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
+
+    // Between two other boxes, Tab goes on to the next and Shift+Tab back to
+    // the one before, typing nothing; a tab the text held stays.
+    void tabLeavesAMultiLineBox_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << "after";
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << "before";
+    }
+    void tabLeavesAMultiLineBox()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, next);
+        QWidget window;
+        (new LineBox(&window))->setObjectName("before");
+        auto *box = new MultiLineBox(true, &window);
+        box->move(0, 30);
+        (new LineBox(&window))->setObjectName("after");
+        window.findChild<QWidget *>("after")->move(0, 150);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setText(QStringLiteral("a\tb"));
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+
+        QTest::keyClick(box, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+        QCOMPARE(box->text(), QStringLiteral("a\tb"));
+    }
 };
 
 QTEST_MAIN(TestTextBoxes)

@@ -4,8 +4,11 @@
 # switched off and after Main, is saved as the first part alone, byte for
 # byte. Space and Enter pressed after leaving a section whose tab button had
 # the focus, and while switched off, leave the screen as it was; Tab and
-# Enter on a shown tab button choose its tab. Each screen is saved as a PNG in
-# the output directory, for a look by eye.
+# Enter on a shown tab button choose its tab. Keys typed with the Open panel
+# over Stats, and with Skills in front of the Stats panels, reach no field
+# behind them: the file saved again holds only what was typed where it could
+# be seen. Each screen is saved as a PNG in the output directory, for a look
+# by eye.
 #
 # Usage: e2e_keys.sh KELTAB OUTPUT_DIR
 set -euo pipefail
@@ -26,6 +29,7 @@ within 100 find_window || fail "no window named KELTAB appeared"
 # Further places inside the window (the shared ones: session.sh).
 skills_tab=(111 338)  # Command2
 spells_tab=(156 338)  # Command7
+cancel_button=(250 306)  # Command22, on the Open panel
 
 panel_area=(260 270 32 47)   # a section's panel, above its tab buttons
 
@@ -83,24 +87,9 @@ echo "typing after Roll, while switched off and after Main changed no screen"
 save_as "keys"
 saved="$records/keys"
 
-# An empty record but for the Notes, as Save writes it: Windows-1252 with
-# CR LF line ends.
+# An empty record but for the Notes.
 expected="$out/e2e_keys_expected"
-{
-    line() { printf '%s\r\n' "$1"; }
-    marker() { printf "\\x$1\\r\\n"; }
-    marker c8
-    for _ in {1..17}; do line ""; done
-    marker c9; line ""; marker ca; line ""; marker cb; line ""; marker cc; line ""
-    for _ in {1..100}; do line ""; line ""; marker e6; line ""; marker e7; done
-    for _ in {1..50}; do
-        for _ in {1..6}; do line ""; done
-        marker e6; line ""; marker e7
-    done
-    line ""; line ""; line ""; line ""; line " "; line ""; line ""
-    for _ in {1..3}; do marker e6; line ""; marker e7; done
-    marker e6; line "abc"; marker e7
-} >"$expected"
+record_bytes notes=abc >"$expected"
 cp "$saved" "$out/e2e_keys_written"
 cmp "$expected" "$saved" || fail "the file differs from $expected: see $out/e2e_keys_written"
 echo "the saved Notes are \"abc\" alone, and nothing else was typed into the record"
@@ -140,6 +129,48 @@ click "${spells_tab[@]}"
 pointer_to "${case_point[@]}"
 [ "$(print_of "${panel_area[@]}")" = "$by_keys" ] || fail "Tab and Enter showed another panel than Spells"
 echo "Tab and Enter chose the Spells tab"
+
+# --- A panel in front keeps the keys off the controls behind it. The Open
+# panel over Stats: the Name keeps what was typed before the panel came, and
+# Tab goes round the panel's own controls.
+click "${power[@]}"
+click "${power[@]}"
+click "${stats_button[@]}"
+click "${name_box[@]}"
+type_keys Before
+click "${open_label[@]}"
+pointer_to "${case_point[@]}"
+shot open_panel
+type_keys Hidden
+press_keys Tab
+type_keys T2
+shot open_panel_typed
+click "${cancel_button[@]}"
+# Skills in front of the Stats panels that come back behind it: Tab from its
+# tab button, then from the window (the Open panel shown and put away).
+click "${skills_tab[@]}"
+click "${stats_button[@]}"
+press_keys Tab
+type_keys k
+click "${open_label[@]}"
+click "${cancel_button[@]}"
+click "${stats_button[@]}"
+press_keys Tab
+type_keys m
+pointer_to "${case_point[@]}"
+shot skills_in_front_typed
+
+# Save writes to the file named before, without asking. What was typed went
+# to the Name before the panel came and, by Tab from the window, to the
+# Skills text in front: nothing reached the Stats panels behind.
+expected="$out/e2e_keys_covered_expected"
+record_bytes name=Before skills=m notes=abc >"$expected"
+click "${save_label[@]}"
+within 50 cmp -s "$expected" "$saved" || {
+    cp "$saved" "$out/e2e_keys_covered_written"
+    fail "the file differs from $expected: see $out/e2e_keys_covered_written"
+}
+echo "keys behind the Open panel and behind Skills reached no field there"
 
 # --- Close.
 pointer_to "${close_button[@]}"

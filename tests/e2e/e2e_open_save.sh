@@ -52,26 +52,9 @@ xdotool type --delay 20 "second line"
 save_as "jake"
 saved="$records/jake"
 
-# The record as Save writes it, Windows-1252 with CR LF line ends.
+# The record as Save writes it.
 expected="$out/e2e_open_save_expected"
-{
-    line() { printf '%s\r\n' "$1"; }
-    marker() { printf "\\x$1\\r\\n"; }
-    marker c8
-    printf 'Jake Armitage\r\n'
-    line ""; line ""; line Human; line ""; line ""
-    line 5
-    for _ in {1..10}; do line ""; done
-    marker c9; line ""; marker ca; line ""; marker cb; line ""; marker cc; line ""
-    for _ in {1..100}; do line ""; line ""; marker e6; line ""; marker e7; done
-    for _ in {1..50}; do
-        for _ in {1..6}; do line ""; done
-        marker e6; line ""; marker e7
-    done
-    line ""; line ""; line ""; line ""; line " "; line ""; line ""
-    for _ in {1..3}; do marker e6; line ""; marker e7; done
-    marker e6; line "first line"; line "second line"; marker e7
-} >"$expected"
+record_bytes "name=Jake Armitage" race=Human strength=5 $'notes=first line\nsecond line' >"$expected"
 
 cp "$saved" "$out/e2e_open_save_written"
 cmp "$expected" "$saved" || fail "the file differs from $expected: see $out/e2e_open_save_written"

@@ -4,7 +4,8 @@
 # It sets $work (a scratch folder removed at exit), $DISPLAY, $app_pid and
 # $window, and keeps the program's output in $work/app.log. Once the window is
 # found, place, pointer_to, click, grab and print_of drive and look at it
-# (they need xwininfo, import, convert and md5sum).
+# (they need xwininfo, import, convert and md5sum); record_bytes writes what
+# Save is expected to write.
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -140,4 +141,38 @@ grab() {
 print_of() {
     grab "$work/now.png" || return 1
     convert "$work/now.png" -crop "${1}x${2}+${3}+${4}" +repage rgb:- | md5sum | cut -d' ' -f1
+}
+
+# The bytes that Save writes for a record that is empty but for the fields
+# given as FIELD=TEXT: Windows-1252 with CR LF line ends, the multi-line texts
+# between their markers, a line each. The fields are named as on the screen,
+# in lower case: name ... reaction, skills, spells, adept, cyber, notes (the
+# tables, the deck and the gear stay empty). Only ASCII texts.
+record_bytes() {
+    local -A text=()
+    local field
+    for field in "$@"; do text[${field%%=*}]=${field#*=}; done
+    line() { printf '%s\r\n' "$1"; }
+    marker() { printf "\\x$1\\r\\n"; }
+    # An empty text is one empty line.
+    lines() {
+        local each
+        while IFS= read -r each; do line "$each"; done <<<"$1"
+    }
+    marker c8
+    for field in name age sex race height weight strength body quickness magic grade initiative \
+        charisma intelligence willpower essence reaction; do
+        line "${text[$field]:-}"
+    done
+    marker c9; lines "${text[skills]:-}"; marker ca; lines "${text[spells]:-}"
+    marker cb; lines "${text[adept]:-}"; marker cc; lines "${text[cyber]:-}"
+    for _ in {1..100}; do line ""; line ""; marker e6; line ""; marker e7; done
+    for _ in {1..50}; do
+        for _ in {1..6}; do line ""; done
+        marker e6; line ""; marker e7
+    done
+    # The deck's Evasion box starts with one blank.
+    line ""; line ""; line ""; line ""; line " "; line ""; line ""
+    for _ in {1..3}; do marker e6; line ""; marker e7; done
+    marker e6; lines "${text[notes]:-}"; marker e7
 }

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -228,6 +229,47 @@ public:
     {
         const QWidget *f = QApplication::focusWidget();
         return f == &form ? QStringLiteral("window") : f && form.isAncestorOf(f) ? f->objectName() : "none";
+    }
+
+    // Where the focus is after each of count strokes of Tab, or of Shift+Tab.
+    QStringList tabRound(int count, bool forward)
+    {
+        QStringList visited;
+        for (int i = 0; i < count; ++i) {
+            if (forward)
+                press(Qt::Key_Tab);
+            else
+                press(Qt::Key_Backtab, Qt::ShiftModifier);
+            visited << focus();
+        }
+        return visited;
+    }
+
+    // Whether the focus is on one of the controls named, or inside one.
+    bool focusIn(const QStringList &names) const
+    {
+        const QWidget *f = QApplication::focusWidget();
+        for (const QString &name : names) {
+            const QWidget *w = form.control(name.toLatin1().constData());
+            if (f && (f == w || w->isAncestorOf(f)))
+                return true;
+        }
+        return false;
+    }
+
+    // The values() of the controls named and of those inside them.
+    QMap<QString, QString> valuesIn(const QStringList &names) const
+    {
+        QMap<QString, QString> all = values(), in;
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            const QWidget *control = form.findChild<QWidget *>(it.key());
+            for (const QString &name : names) {
+                const QWidget *w = form.control(name.toLatin1().constData());
+                if (control && (control == w || w->isAncestorOf(control)))
+                    in[it.key()] = it.value();
+            }
+        }
+        return in;
     }
 
     // The pointer moves there without a button held: the move reaches
@@ -1355,27 +1397,22 @@ private slots:
                 QCOMPARE(g.run({step}), QString());
             }
         }
-        // A tab clicked last keeps the focus; otherwise the window has it.
-        QCOMPARE(g.focus(), tabNamedOrNull(steps.last()) ? steps.last() : QStringLiteral("window"));
+        // The Open panel's file list has the focus from the panel's showing
+        // on; else a tab clicked last keeps it; otherwise the window has it.
+        QCOMPARE(g.focus(), g.shown("OpenFile")              ? QStringLiteral("File1")
+                            : tabNamedOrNull(steps.last()) ? steps.last()
+                                                           : QStringLiteral("window"));
         const Snapshot before = g.snapshot();
 
-        QStringList forward, backward;
-        for (int i = 0; i < 40; ++i) {
-            g.press(Qt::Key_Tab);
-            forward << g.focus();
-        }
-        for (int i = 0; i < 40; ++i) {
-            g.press(Qt::Key_Backtab, Qt::ShiftModifier);
-            backward << g.focus();
-        }
+        const QStringList forward = g.tabRound(40, true);
+        const QStringList backward = g.tabRound(40, false);
 
         for (const QStringList &visited : {forward, backward})
             for (const QString &name : visited)
                 QVERIFY2(name == "window" || g.shown(name.toLatin1().constData()),
                          qPrintable(name + " has the focus, hidden"));
-        // A multi-line box takes Tab as text, so one of them may stop a round.
         for (const QString &name : reached)
-            QVERIFY2(forward.contains(name) || backward.contains(name),
+            QVERIFY2(forward.contains(name) && backward.contains(name),
                      qPrintable(name + " not reached: " + forward.join(u' ') + " / " + backward.join(u' ')));
         if (reached.isEmpty()) {
             QCOMPARE(forward, QStringList(40, "window"));
@@ -1473,6 +1510,306 @@ private slots:
         QCOMPARE(buttons.size(), 23);
         for (QPushButton *button : buttons)
             QVERIFY2(qobject_cast<PushButton *>(button), qPrintable(button->objectName()));
+    }
+
+    // ---- Covered controls take no key ----
+
+    // A control behind a panel in front, the Open panel or a section's panel
+    // over another of its section, is for the keyboard a hidden one: it loses
+    // the focus, and neither keys nor Tab reach it. The Open panel takes the
+    // focus to its file list.
+    void keysReachNoCoveredControl_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("control"); // given the focus by a click, if any
+        QTest::addColumn<QStringList>("cover");
+        QTest::addColumn<QString>("focus"); // afterwards
+        QTest::addColumn<QStringList>("behind"); // shown, and lying behind the panel in front
+        const struct
+        {
+            const char *label;
+            QStringList steps;
+            const char *control;
+            QStringList behind;
+        } underOpen[] = {
+            {"Notes text", {"Notes"}, "Text1", {"Text1"}},
+            {"contact Name", {"Assets"}, "Text26", {"Contacts"}},
+            {"contacts list", {"Assets"}, "List1", {"Contacts"}},
+            {"lifestyle Notes", {"Assets", "Command17"}, "Text29", {"LifeStyles"}},
+            {"vehicle Mods", {"Assets", "Command16"}, "Text32", {"Vehicles"}},
+            {"Name", {"Stats"}, "Text5", {"Character", "Attributes"}},
+            {"Reaction", {"Stats"}, "Text21", {"Character", "Attributes"}},
+            {"Skills text", {"Stats", "Command2"}, "Text22", {"Skills"}},
+            {"Cyber text", {"Stats", "Command3"}, "Text25", {"Cyber"}},
+            {"Gear text", {"Gear"}, "Text48", {"Gear"}},
+            {"Weapons text", {"Gear", "Command20"}, "Text47", {"Weapons"}},
+            {"deck Type", {"Gear", "Command18"}, "Text44", {"Deck"}},
+            {"deck Programs", {"Gear", "Command18"}, "Text45", {"Deck"}},
+            {"number of dice", {"Roll"}, "Text2", Roll},
+            {"Initiative check box", {"Roll"}, "Check1", Roll},
+            {"Roll button", {"Roll"}, "Command1", Roll},
+        };
+        for (const auto &row : underOpen)
+            QTest::addRow("%s under the Open panel", row.label)
+                << row.steps << QString(row.control) << QStringList{"Open"} << "File1" << row.behind;
+        QTest::newRow("Stats chosen behind the Open panel")
+            << QStringList{"Open"} << QString() << QStringList{"Stats"} << "File1"
+            << QStringList{"Character", "Attributes"};
+
+        // The section's button again: its first panels come back behind the
+        // one in front, which keeps the focus where it was.
+        const struct
+        {
+            const char *tab;
+            const char *box;
+            QStringList behind;
+        } inFront[] = {
+            {"Command2", "Text22", {"Character", "Attributes"}},
+            {"Command7", "Text23", {"Character", "Attributes"}},
+            {"Command8", "Text24", {"Character", "Attributes"}},
+            {"Command3", "Text25", {"Character", "Attributes"}},
+            {"Command16", "Text34", {"Contacts"}},
+            {"Command17", "Text31", {"Contacts"}},
+        };
+        for (const auto &row : inFront) {
+            const char *section = Sections[tabNamed(row.tab).section].name;
+            const QStringList steps{section, row.tab};
+            for (const char *control : {row.box, row.tab})
+                QTest::addRow("%s again behind %s, from %s", section, row.tab, control)
+                    << steps << QString(control) << QStringList{section} << control << row.behind;
+            // The Open panel shown and put away again leaves the window with the focus.
+            QTest::addRow("%s again behind %s, from the window", section, row.tab)
+                << (steps + QStringList{"Open", "Cancel"}) << QString() << QStringList{section} << "window"
+                << row.behind;
+        }
+        // Gear's own panel comes in front of the tab's: the tab's box is covered.
+        QTest::newRow("Gear again over Weapons")
+            << QStringList{"Gear", "Command20"} << "Text47" << QStringList{"Gear"} << "window" << QStringList{"Weapons"};
+        QTest::newRow("Gear again over Deck")
+            << QStringList{"Gear", "Command18"} << "Text44" << QStringList{"Gear"} << "window" << QStringList{"Deck"};
+    }
+
+    void keysReachNoCoveredControl()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, control);
+        QFETCH(QStringList, cover);
+        QFETCH(QString, focus);
+        QFETCH(QStringList, behind);
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
+        if (!control.isEmpty()) {
+            g.clickOn(control.toLatin1().constData());
+            QCOMPARE(g.focus(), control);
+        }
+
+        QCOMPARE(g.run(cover), QString());
+
+        QCOMPARE(g.focus(), focus);
+        for (const QString &name : behind)
+            QVERIFY2(g.shown(name.toLatin1().constData()), qPrintable(name + " is not shown"));
+        const QMap<QString, QString> values = g.valuesIn(behind);
+        const QStringList messages = g.dialogs.messages;
+        // Letters, Space and Enter; then Tab and Shift+Tab, each followed by
+        // a letter, far enough round to pass what lies behind either way.
+        QList<std::function<void()>> keys = {[&] { g.type("bxz"); }, [&] { g.press(Qt::Key_Space); },
+                                             [&] { g.press(Qt::Key_Return); }};
+        for (int i = 0; i < 4; ++i)
+            keys << [&] { g.press(Qt::Key_Tab); } << [&] { g.type("q"); };
+        for (int i = 0; i < 8; ++i)
+            keys << [&] { g.press(Qt::Key_Backtab, Qt::ShiftModifier); } << [&] { g.type("w"); };
+        for (const auto &key : keys) {
+            key();
+            QVERIFY2(!g.focusIn(behind), qPrintable(g.focus() + " behind the panel in front has the focus"));
+        }
+
+        QCOMPARE(changedValues(values, g.valuesIn(behind)), QStringList());
+        QCOMPARE(g.dialogs.messages, messages);
+    }
+
+    // While the Open panel is shown, Tab and Shift+Tab go round its own
+    // controls, whatever else the screen shows.
+    void openPanelHoldsTab_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("main screen") << QStringList{};
+        QTest::newRow("switched off") << QStringList{"Open", "Power"};
+        for (int s = 1; s <= 5; ++s)
+            QTest::addRow("%s", Sections[s].name) << QStringList{Sections[s].name};
+        QTest::newRow("Stats, from tab Skills") << QStringList{"Stats", "Command2"};
+        QTest::newRow("Assets, from tab Lifestyles") << QStringList{"Assets", "Command17"};
+        QTest::newRow("Stats chosen with the panel shown") << QStringList{"Open", "Stats"};
+    }
+
+    void openPanelHoldsTab()
+    {
+        QFETCH(QStringList, steps);
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
+        if (!g.shown("OpenFile"))
+            QCOMPARE(g.run({"Open"}), QString());
+        QCOMPARE(g.focus(), "File1");
+
+        QCOMPARE(g.tabRound(6, true), (QStringList{"Drive1", "Command21", "Command22", "Dir1", "File1", "Drive1"}));
+        QCOMPARE(g.tabRound(6, false), (QStringList{"File1", "Dir1", "Command22", "Command21", "Drive1", "File1"}));
+
+        // Cancel: the panel holds the keys no more.
+        QCOMPARE(g.run({"Cancel"}), QString());
+        QCOMPARE(g.focus(), "window");
+        g.press(Qt::Key_Tab);
+        QVERIFY(!g.focusIn({"OpenFile"}));
+    }
+
+    // ---- Tab leaves a multi-line box ----
+
+    // Every multi-line box of the window, with the steps that show it.
+    static QList<std::pair<QString, QStringList>> multiLineBoxes()
+    {
+        Gadget g;
+        QList<std::pair<QString, QStringList>> boxes;
+        for (const MultiLineBox *box : g.form.findChildren<MultiLineBox *>()) {
+            QStringList steps;
+            if (box->parentWidget() == &g.form) {
+                steps = QStringList{"Notes"};
+            } else {
+                for (const Tab &tab : Tabs)
+                    if (tab.shows.contains(box->parentWidget()->objectName()))
+                        steps = QStringList{Sections[tab.section].name, tab.button};
+            }
+            boxes.append({box->objectName(), steps});
+        }
+        return boxes;
+    }
+
+    // Tab and Shift+Tab move the focus out and type nothing; a tab that the
+    // text held already stays.
+    void tabLeavesEveryMultiLineBox_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        for (const auto &[box, steps] : multiLineBoxes())
+            for (const int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)})
+                QTest::addRow("%s, %s", qPrintable(box), key == Qt::Key_Tab ? "Tab" : "Shift+Tab")
+                    << steps << box << key;
+    }
+
+    void tabLeavesEveryMultiLineBox()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QVERIFY2(!steps.isEmpty(), qPrintable(box + ": no steps known to show it"));
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
+        QWidget *control = g.form.control(box.toLatin1().constData());
+        const QString loaded = QStringLiteral("a\tb\nc");
+        setBoxText(control, loaded);
+        g.clickOn(box.toLatin1().constData());
+        QCOMPARE(g.focus(), box);
+
+        g.press(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+
+        // The Notes text is the one control of its section: there Tab has
+        // nowhere else to go.
+        if (box == "Text1")
+            QCOMPARE(g.focus(), box);
+        else
+            QVERIFY(g.focus() != box);
+        QVERIFY2(g.shown(g.focus().toLatin1().constData()), qPrintable(g.focus()));
+        QCOMPARE(boxText(control), loaded);
+    }
+
+    // ---- Lists answer the left button only ----
+
+    // A right or a middle click, or double-click, on an entry of a list
+    // chooses nothing, opens nothing and changes no box; the left button
+    // chooses the entry.
+    void listsAnswerTheLeftButtonOnly_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("newRecord"); // for a table: its New Record button
+        QTest::addColumn<QString>("detail");    // and a detail box
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("doubleClick");
+        const struct
+        {
+            QStringList steps;
+            const char *list, *newRecord, *detail;
+        } lists[] = {
+            {{"Assets"}, "List1", "Command23", "Text26"},
+            {{"Assets", "Command17"}, "List2", "Command9", "Text29"},
+            {{"Assets", "Command16"}, "List3", "Command14", "Text32"},
+            {{"Open"}, "Dir1", "", ""},
+            {{"Open"}, "File1", "", ""},
+        };
+        const std::pair<const char *, Qt::MouseButton> buttons[] = {{"right", Qt::RightButton},
+                                                                    {"middle", Qt::MiddleButton}};
+        for (const auto &l : lists)
+            for (const auto &[label, button] : buttons)
+                for (const bool twice : {false, true})
+                    QTest::addRow("%s, %s %s", l.list, label, twice ? "double-click" : "click")
+                        << l.steps << QString(l.list) << QString(l.newRecord) << QString(l.detail) << button << twice;
+    }
+
+    void listsAnswerTheLeftButtonOnly()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, list);
+        QFETCH(QString, newRecord);
+        QFETCH(QString, detail);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, doubleClick);
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
+        auto *box = g.form.control<QListWidget>(list.toLatin1().constData());
+        if (!newRecord.isEmpty()) {
+            // Two rows, the first chosen, and a text typed but not saved:
+            // choosing an entry would load the row over it.
+            QCOMPARE(g.run({newRecord, newRecord}), QString());
+            g.clickEntry(list.toLatin1().constData(), 0);
+            g.clickOn(detail.toLatin1().constData());
+            g.type("typed");
+        }
+        const auto selection = [box] {
+            QStringList rows;
+            for (const QListWidgetItem *item : box->selectedItems())
+                rows << QString::number(box->row(item));
+            return rows.join(u' ');
+        };
+        const QString selectedBefore = selection();
+        const QString dirBefore = g.form.control<QListWidget>("Dir1")->item(0)->text();
+        const Snapshot before = g.snapshot();
+        const QMap<QString, QString> values = g.values();
+        // On every entry but the last, the chosen one among them.
+        const int entries = qMin(box->count(), 4);
+        QVERIFY(entries >= 1);
+
+        for (int i = 0; i < entries; ++i) {
+            box->scrollToItem(box->item(i));
+            const QPoint at = box->viewport()->mapTo(&g.form, box->visualItemRect(box->item(i)).center());
+            if (doubleClick)
+                QTest::mouseDClick(g.form.windowHandle(), button, {}, at);
+            else
+                QTest::mouseClick(g.form.windowHandle(), button, {}, at);
+            QCOMPARE(selection(), selectedBefore);
+        }
+
+        QCOMPARE(changedValues(values, g.values()), QStringList());
+        QCOMPARE(changed(before, g.snapshot()), QStringList());
+        QCOMPARE(g.form.control<QListWidget>("Dir1")->item(0)->text(), dirBefore);
+        if (!detail.isEmpty())
+            QCOMPARE(boxText(g.form.control(detail.toLatin1().constData())), "typed");
+
+        // The left button chooses.
+        const int other = box->count() - 1;
+        g.clickEntry(list.toLatin1().constData(), other);
+        QCOMPARE(selection(), QString::number(other));
     }
 
     // ---- Section buttons answer the left button only ----
