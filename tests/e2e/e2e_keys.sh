@@ -20,11 +20,7 @@ mkdir -p "$out"
 source "$(dirname "$0")/session.sh"
 require_tools Xvfb xdotool xwininfo import convert md5sum cmp
 start_xvfb
-# A name typed without a directory names a file in the working directory.
-records="$work/records"
-mkdir -p "$records"
-start_program "$records"
-within 100 find_window || fail "no window named KELTAB appeared"
+start_in_records
 
 # Further places inside the window (the shared ones: session.sh).
 skills_tab=(111 338)  # Command2

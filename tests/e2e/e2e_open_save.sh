@@ -16,11 +16,7 @@ source "$(dirname "$0")/session.sh"
 require_tools Xvfb xdotool cmp od
 start_xvfb
 
-# A name typed without a directory names a file in the working directory.
-records="$work/records"
-mkdir -p "$records"
-start_program "$records"
-within 100 find_window || fail "no window named KELTAB appeared"
+start_in_records
 
 # Further places inside the window (the shared ones and click: session.sh).
 race_box=(245 100)  # Text8

@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: a virtual X server of its own, the program
 # started in it, and clean-up on every way out. Source it, then call
 #   require_tools TOOL...; start_xvfb; start_program [WORKING_DIR]; within 100 find_window
+# (or start_in_records, which starts it in $records and waits for the window).
 # It sets $work (a scratch folder removed at exit), $DISPLAY, $app_pid and
 # $window, and keeps the program's output in $work/app.log. Once the window is
 # found, place, pointer_to, click, grab and print_of drive and look at it
@@ -60,6 +61,15 @@ start_program() {
     program_dir=${1:-$work}
     (cd "$program_dir" && exec env QT_QPA_PLATFORM=xcb "$keltab") >"$work/app.log" 2>&1 &
     app_pid=$!
+}
+
+# Starts the program in a folder of its own, $records, where a name typed
+# without a directory is saved, and waits for its window.
+start_in_records() {
+    records="$work/records"
+    mkdir -p "$records"
+    start_program "$records"
+    within 100 find_window || fail "no window named KELTAB appeared"
 }
 
 find_window() {
