@@ -6,13 +6,15 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -82,11 +84,11 @@ QByteArray followLinks(QByteArray path)
     return path;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+bool writeAll(int fd, QByteArrayView bytes, off_t at = 0)
 {
     qint64 done = 0;
     while (done < bytes.size()) {
-        const ssize_t written = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
+        const ssize_t written = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), at + done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -96,19 +98,97 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-enum class Replaced { Yes, No, NoTemporaryFile };
+// The names of a file's extended attributes, from what listxattr() gives.
+QList<QByteArray> attributeNames(const std::function<ssize_t(char *, size_t)> &list, bool *ok)
+{
+    *ok = false;
+    ssize_t size = list(nullptr, 0);
+    if (size < 0) {
+        // A file system that keeps no attributes has none to lose.
+        *ok = errno == ENOTSUP;
+        return {};
+    }
+    QByteArray names(size, '\0');
+    size = size > 0 ? list(names.data(), names.size()) : 0;
+    if (size < 0)
+        return {};
+    names.truncate(size);
+    QList<QByteArray> result = names.split('\0');
+    result.removeAll(QByteArray());
+    *ok = true;
+    return result;
+}
+
+// Gives the open file exactly the extended attributes of the file at the
+// path, the ACL among them, and none that the new file got from its folder.
+bool copyAttributes(const QByteArray &from, int to)
+{
+    bool listed = false;
+    const QList<QByteArray> names = attributeNames(
+        [&](char *list, size_t size) { return ::listxattr(from.constData(), list, size); }, &listed);
+    if (!listed)
+        return false;
+    for (const QByteArray &name : names) {
+        ssize_t size = ::getxattr(from.constData(), name.constData(), nullptr, 0);
+        QByteArray value(std::max<ssize_t>(size, 0), '\0');
+        if (size > 0)
+            size = ::getxattr(from.constData(), name.constData(), value.data(), value.size());
+        if (size < 0 || ::fsetxattr(to, name.constData(), value.constData(), size_t(size), 0) != 0)
+            return false;
+    }
+    const QList<QByteArray> given = attributeNames(
+        [&](char *list, size_t size) { return ::flistxattr(to, list, size); }, &listed);
+    if (!listed)
+        return false;
+    for (const QByteArray &name : given) {
+        if (!names.contains(name) && ::fremovexattr(to, name.constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Makes the new file what the older one was: its owner and group, its mode,
+// then its ACL and other extended attributes (an ACL set before the mode
+// would lose its mask to it). False where any of that cannot be kept.
+bool takeOver(int fd, const QByteArray &older, const struct stat &was)
+{
+    struct stat now{};
+    return ::fchown(fd, was.st_uid, was.st_gid) == 0 && ::fchmod(fd, was.st_mode & 07777) == 0
+        && copyAttributes(older, fd) && ::fstat(fd, &now) == 0 && now.st_uid == was.st_uid
+        && now.st_gid == was.st_gid && (now.st_mode & 07777) == (was.st_mode & 07777);
+}
+
+// So that a power cut just after the rename keeps the new file.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+enum class Replaced { Yes, No, InPlace };
 
 // The record goes to a temporary file beside the file, which is then renamed
-// over it. The temporary file's name is short, so that a file whose name the
-// file system only just takes is saved again.
+// over it, but only where the new file can be all that the older one was;
+// otherwise, or where the folder refuses the temporary file or the rename,
+// the older file is to be written in place. The temporary file's name is
+// short, so that a file whose name the file system only just takes is saved
+// again.
 Replaced replaceFile(const QByteArray &file, const QByteArray &bytes, const struct stat *older)
 {
+    // Another name of the file would keep the older record.
+    if (older && older->st_nlink != 1)
+        return Replaced::InPlace;
+    const Replaced refused = older ? Replaced::InPlace : Replaced::No;
+
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    const QByteArray directory = file.left(file.lastIndexOf('/') + 1);
+    const QByteArray folder = file.left(file.lastIndexOf('/') + 1);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = directory + ".keltab-";
+        temporary = folder + ".keltab-";
         for (int letter = 0; letter < 6; ++letter)
             temporary += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         // A new file gets the permissions any new file gets here; one that
@@ -119,47 +199,54 @@ Replaced replaceFile(const QByteArray &file, const QByteArray &bytes, const stru
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0) {
-        const bool folderRefuses = errno == EACCES || errno == EPERM || errno == ENOSPC || errno == EDQUOT;
-        return folderRefuses ? Replaced::NoTemporaryFile : Replaced::No;
-    }
+    if (fd < 0)
+        return refused;
 
     Descriptor out(fd);
-    bool done = true;
-    if (older) {
-        // The owner and group stay where the user may keep them (root, or a
-        // group of the user's own); chown() comes first, as it may clear the
-        // set-user and set-group bits.
-        [[maybe_unused]] const int kept = ::fchown(fd, older->st_uid, older->st_gid);
-        done = ::fchmod(fd, older->st_mode & 07777) == 0;
-    }
-    done = done && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    done = out.close() && done && ::rename(temporary.constData(), file.constData()) == 0;
-    if (!done)
+    const auto removed = [&temporary](Replaced outcome) {
         ::unlink(temporary.constData());
-    return done ? Replaced::Yes : Replaced::No;
+        return outcome;
+    };
+    if (older && !takeOver(fd, file, *older))
+        return removed(Replaced::InPlace);
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0 || !out.close()) {
+        // Writing in place needs no room beyond what it adds to the older file.
+        const bool noRoom = errno == ENOSPC || errno == EDQUOT;
+        return removed(noRoom ? refused : Replaced::No);
+    }
+    if (::rename(temporary.constData(), file.constData()) != 0)
+        return removed(refused);
+    syncFolder(folder);
+    return Replaced::Yes;
 }
 
-// Room for `length` bytes in the open file, made before a byte of it is
-// overwritten. fallocate() is called itself: glibc's posix_fallocate() writes
-// into the file where the file system cannot reserve.
-bool makeRoom(int fd, off_t size, off_t length)
+// Room for the new record in the open file, made before a byte of the older
+// one is overwritten. fallocate() is called itself: glibc's posix_fallocate()
+// writes into the file where the file system cannot reserve. Where nothing
+// can be reserved, the part of the record past the file's end is written
+// first and synced, so that the file system takes every block it needs,
+// those of its own block map included.
+bool makeRoom(int fd, off_t size, const QByteArray &bytes)
 {
-    if (::fallocate(fd, 0, 0, length) == 0)
+    if (::fallocate(fd, 0, 0, bytes.size()) == 0)
         return true;
-    const int error = errno;
-    // A file system that ran out part way may have grown the file already.
+    if (errno == EOPNOTSUPP
+        && (bytes.size() <= size || (writeAll(fd, QByteArrayView(bytes).sliced(size), size) && ::fsync(fd) == 0)))
+        return true;
+    // What was added of the record goes again.
     struct stat status{};
-    if (::fstat(fd, &status) != 0 || (status.st_size > size && ::ftruncate(fd, size) != 0))
-        return false;
-    if (error != EOPNOTSUPP)
-        return false;
-    // Where nothing can be reserved, the free space must hold the whole
-    // record, and the file size limit, which fallocate() checks, must let it.
-    struct statvfs space{};
+    if (::fstat(fd, &status) == 0 && status.st_size > size)
+        ::ftruncate(fd, size);
+    return false;
+}
+
+// Whether the file size limit lets the whole record be written: a write past
+// it is cut short, and in place that would leave half a record even where the
+// file is no larger than it was.
+bool withinFileSizeLimit(qint64 length)
+{
     rlimit limit{};
-    return ::fstatvfs(fd, &space) == 0 && quint64(space.f_bavail) * space.f_frsize >= quint64(length)
-        && ::getrlimit(RLIMIT_FSIZE, &limit) == 0
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0
         && (limit.rlim_cur == RLIM_INFINITY || rlim_t(length) <= limit.rlim_cur);
 }
 
@@ -172,7 +259,7 @@ bool writeInPlace(const QByteArray &file, const QByteArray &bytes)
         return false;
     Descriptor out(fd);
     struct stat status{};
-    if (::fstat(fd, &status) != 0 || !makeRoom(fd, status.st_size, bytes.size()))
+    if (::fstat(fd, &status) != 0 || !withinFileSizeLimit(bytes.size()) || !makeRoom(fd, status.st_size, bytes))
         return false;
     const bool done = writeAll(fd, bytes) && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
     return out.close() && done;
@@ -205,8 +292,8 @@ SaveOutcome saveRecordFile(const QString &path, const CharacterRecord &record)
         break;
     case Replaced::No:
         break;
-    case Replaced::NoTemporaryFile:
-        saved = exists && writeInPlace(file, bytes);
+    case Replaced::InPlace:
+        saved = writeInPlace(file, bytes);
         break;
     }
     if (!saved)

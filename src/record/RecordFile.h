@@ -20,14 +20,16 @@ enum class SaveOutcome {
 };
 
 // Writes through a temporary file under a short name beside the file and a
-// rename, so a write that fails leaves any older file at the path as it was,
-// and any name the file system takes can be saved again. An older file keeps
-// its permissions. Where no temporary file can be made beside it (a folder
-// the user may not write to), a writable file is written in place, but only
-// once the file system has made room for the whole record: without room the
-// older file stays byte for byte as it was. A path where something other
-// than a regular file stands (a directory, a FIFO, a device) is turned away
-// and left as it is; a symbolic link stays and its file is written.
+// rename, so that a write that fails leaves any older file at the path as it
+// was, and any name the file system takes can be saved again. The rename is
+// made only where the new file keeps all that the older one had: its owner,
+// group and mode, its ACL and other extended attributes, and a single name.
+// Otherwise, or where the folder refuses the temporary file or the rename,
+// the older file is written in place, but only once room for the whole
+// record is there: without it the older file stays byte for byte as it was.
+// A path where something other than a regular file stands (a directory, a
+// FIFO, a device) is turned away and left as it is; a symbolic link stays
+// and its file is written.
 SaveOutcome saveRecordFile(const QString &path, const CharacterRecord &record);
 
 struct LoadOutcome

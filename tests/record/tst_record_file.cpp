@@ -7,19 +7,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -158,6 +166,132 @@ qint64 peakGrowth(const std::function<void()> &work)
     return peakResident() - before;
 }
 
+
+// Runs `work` as another user, on a thread of its own: the raw system calls
+// change the credentials of the calling thread alone. False where they cannot
+// be changed (the test does not run as root).
+bool runAs(uid_t user, gid_t group, std::vector<gid_t> groups, const std::function<void()> &work)
+{
+    bool switched = false;
+    std::thread thread([&] {
+        switched = ::syscall(SYS_setgroups, groups.size(), groups.data()) == 0
+            && ::syscall(SYS_setresgid, group, group, group) == 0 && ::syscall(SYS_setresuid, user, user, user) == 0;
+        if (switched)
+            work();
+    });
+    thread.join();
+    return switched;
+}
+
+// An access ACL as the kernel keeps it in the attribute
+// system.posix_acl_access: a version, then (tag, permissions, id) entries
+// ordered by tag and id.
+QByteArray accessAcl(std::initializer_list<std::array<quint32, 3>> entries)
+{
+    QByteArray acl;
+    const auto put = [&acl](auto value) { acl.append(reinterpret_cast<const char *>(&value), sizeof value); };
+    put(quint32(2));
+    for (const auto &[tag, permissions, id] : entries) {
+        put(quint16(tag));
+        put(quint16(permissions));
+        put(quint32(id));
+    }
+    return acl;
+}
+
+// The value of an extended attribute of the file, or "<none>".
+QByteArray attribute(const QString &path, const char *name)
+{
+    const QByteArray file = QFile::encodeName(path);
+    QByteArray value(4096, '\0');
+    const ssize_t size = ::getxattr(file.constData(), name, value.data(), value.size());
+    return size < 0 ? QByteArray("<none>") : value.left(size);
+}
+
+// What the folder holds, hidden entries included.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A file system mounted for a test, and unmounted when it goes.
+class Mount
+{
+public:
+    Mount(const QString &target) : m_target(target) {}
+    ~Mount()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_target).constData(), MNT_DETACH);
+    }
+    Mount(const Mount &) = delete;
+    Mount &operator=(const Mount &) = delete;
+
+    // Another file's contents seen at the target, which the kernel then
+    // keeps from being renamed over (EBUSY).
+    bool bind(const QString &source)
+    {
+        m_mounted = ::mount(QFile::encodeName(source).constData(), QFile::encodeName(m_target).constData(),
+                            nullptr, MS_BIND, nullptr) == 0;
+        return m_mounted;
+    }
+    // A new ext2 file system of the given size in KiB, with 1 KiB blocks and
+    // none kept back for root, in a loop-mounted image. ext2 cannot reserve
+    // room: fallocate() is not supported there.
+    bool ext2(const QString &image, int kib)
+    {
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(kib) * 1024))
+            return false;
+        file.close();
+        const auto run = [](const QString &program, const QStringList &arguments) {
+            QProcess process;
+            process.start(program, arguments);
+            return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+                && process.exitCode() == 0;
+        };
+        m_mounted = run(u"mkfs.ext2"_s, {u"-q"_s, u"-F"_s, u"-b"_s, u"1024"_s, u"-m"_s, u"0"_s, image})
+            && run(u"mount"_s, {u"-t"_s, u"ext2"_s, u"-o"_s, u"loop"_s, image, m_target});
+        return m_mounted;
+    }
+
+private:
+    QString m_target;
+    bool m_mounted = false;
+};
+
+// Fills the file system that holds the folder until exactly `blocks` of its
+// blocks are free: one large file, then single blocks.
+bool leaveFreeBlocks(const QString &folder, qint64 blocks)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    const auto freeBlocks = [&name]() -> qint64 {
+        struct statvfs space{};
+        return ::statvfs(name.constData(), &space) == 0 ? qint64(space.f_bavail) : -1;
+    };
+    QFile filler(folder + u"/filler"_s);
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray chunk(64 * 1024, 'f');
+    while (filler.write(chunk) == chunk.size() && filler.flush()) {
+    }
+    filler.close();
+    ::sync();
+    for (int round = 0; round < 100 && freeBlocks() >= 0 && freeBlocks() < blocks; ++round) {
+        if (!filler.resize(std::max<qint64>(0, filler.size() - (blocks - freeBlocks()) * 1024)))
+            return false;
+        ::sync();
+    }
+    for (int pad = 0; freeBlocks() > blocks; ++pad) {
+        QFile block(folder + u"/pad"_s + QString::number(pad));
+        if (!block.open(QIODevice::WriteOnly) || block.write(QByteArray(1024, 'p')) != 1024)
+            return false;
+        block.close();
+        ::sync();
+    }
+    return freeBlocks() == blocks;
+}
+
 } // namespace
 
 class TestRecordFile : public QObject
@@ -190,6 +324,10 @@ private slots:
     void onlyRegularFilesAreReplaced();
     void saveWritesThroughSymbolicLinks_data();
     void saveWritesThroughSymbolicLinks();
+    void saveKeepsWhatTheFileWas_data();
+    void saveKeepsWhatTheFileWas();
+    void inPlaceSaveWithoutReservingRoom_data();
+    void inPlaceSaveWithoutReservingRoom();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -300,6 +438,13 @@ void TestRecordFile::inPlaceSaveMakesRoomFirst_data()
     QTest::newRow("a longer record, room for no more than the older file")
         << start << fullRecord() << qint64(start.size()) << false;
     QTest::newRow("no file yet") << QByteArray() << startRecord() << qint64(0) << false;
+    // Where the older file is already past the limit, a write in place that
+    // makes it no longer would still stop at the limit, half way through.
+    CharacterRecord shorter = fullRecord();
+    shorter[F::Name] = u"Another"_s;
+    shorter[F::Notes].clear();
+    QTest::newRow("a shorter record, the older file already past the limit")
+        << full << shorter << qint64(start.size()) << false;
 }
 
 void TestRecordFile::inPlaceSaveMakesRoomFirst()
@@ -666,6 +811,150 @@ void TestRecordFile::saveWritesThroughSymbolicLinks()
     QCOMPARE(everything(u"."_s), before[0]);
     QCOMPARE(everything(u"sub"_s), before[1]);
     QCOMPARE(loadRecordFile(path(u"link"_s)).status, LoadOutcome::Loaded);
+}
+
+// Save replaces the file only where the new one is all that the older one
+// was; elsewhere it writes the file in place. Either way the file keeps its
+// owner, group, mode, ACL, attributes and every name it has.
+void TestRecordFile::saveKeepsWhatTheFileWas_data()
+{
+    QTest::addColumn<uid_t>("folderOwner");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<uid_t>("owner"); // of the file; its group is `group`
+    QTest::addColumn<gid_t>("group");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uid_t>("saver"); // in the group 2000 too, when it is not this process's user
+    QTest::addColumn<QString>("extra"); // "acl", "link" (a second name), "mounted" (a file bound over it)
+    QTest::addColumn<bool>("replaced");
+
+    const uid_t me = ::geteuid();
+    const gid_t myGroup = ::getegid();
+    QTest::newRow("an ACL and a user attribute") << me << 0755 << me << myGroup << 0660 << me << u"acl"_s << true;
+    QTest::newRow("a second name") << me << 0755 << me << myGroup << 0644 << me << u"link"_s << false;
+    QTest::newRow("another user of the file's group")
+        << uid_t(1001) << 0777 << uid_t(1001) << gid_t(2000) << 0660 << uid_t(1002) << QString() << false;
+    QTest::newRow("a sticky folder of another user's")
+        << uid_t(1001) << 01777 << uid_t(1003) << gid_t(2000) << 0660 << uid_t(1002) << QString() << false;
+    QTest::newRow("the saver's own file in a sticky folder of another user's")
+        << uid_t(1001) << 01777 << uid_t(1002) << gid_t(1002) << 0640 << uid_t(1002) << QString() << true;
+    QTest::newRow("a file the rename is refused over")
+        << me << 0755 << me << myGroup << 0644 << me << u"mounted"_s << false;
+}
+
+void TestRecordFile::saveKeepsWhatTheFileWas()
+{
+    QFETCH(uid_t, folderOwner);
+    QFETCH(int, folderMode);
+    QFETCH(uid_t, owner);
+    QFETCH(gid_t, group);
+    QFETCH(int, mode);
+    QFETCH(uid_t, saver);
+    QFETCH(QString, extra);
+    QFETCH(bool, replaced);
+    // Other users reach the folder.
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
+    const QString folder = path(u"folder"_s);
+    const QString file = path(u"folder/record"_s);
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QByteArray name = QFile::encodeName(file);
+    writeFile(file, writeRecord(startRecord()));
+    if (::chown(folderName.constData(), folderOwner, folderOwner) != 0 || ::chown(name.constData(), owner, group) != 0)
+        QSKIP("only root may give a file to another user");
+    QCOMPARE(::chmod(folderName.constData(), mode_t(folderMode)), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+
+    QStringList names{u"record"_s};
+    Mount mount(file);
+    if (extra == u"acl") {
+        // User 1003 may read and write, the owning group may not.
+        const QByteArray acl = accessAcl({{0x01, 6, ~0u}, {0x02, 6, 1003}, {0x04, 0, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}});
+        if (::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0
+            || ::setxattr(name.constData(), "user.note", "kept", 4, 0) != 0)
+            QSKIP(qPrintable(u"this file system takes no ACL or user attribute: "_s + QString::fromLocal8Bit(std::strerror(errno))));
+    } else if (extra == u"link") {
+        QCOMPARE(::link(name.constData(), QFile::encodeName(path(u"folder/other"_s)).constData()), 0);
+        names << u"other"_s;
+    } else if (extra == u"mounted") {
+        writeFile(path(u"mounted"_s), writeRecord(startRecord()));
+        if (!mount.bind(path(u"mounted"_s)))
+            QSKIP("no file can be mounted here");
+    }
+    names.sort();
+    const FileState before = stateOf(file);
+    const QByteArray acl = attribute(file, "system.posix_acl_access");
+    const QByteArray note = attribute(file, "user.note");
+
+    SaveOutcome outcome = SaveOutcome::Failed;
+    const auto save = [&] { outcome = saveRecordFile(file, fullRecord()); };
+    if (saver == ::geteuid())
+        save();
+    else
+        QVERIFY2(runAs(saver, saver, {2000}, save), "cannot save as another user");
+
+    QCOMPARE(outcome, SaveOutcome::Saved);
+    const FileState after = stateOf(file);
+    QCOMPARE(after.bytes, writeRecord(fullRecord()));
+    QCOMPARE(after.inode != before.inode, replaced);
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(after.group, before.group);
+    QCOMPARE(after.mode, before.mode);
+    QCOMPARE(attribute(file, "system.posix_acl_access"), acl);
+    QCOMPARE(attribute(file, "user.note"), note);
+    if (extra == u"link")
+        QCOMPARE(contents(path(u"folder/other"_s)), after.bytes);
+    QCOMPARE(entriesOf(folder), names);
+}
+
+// On a file system that cannot reserve room, the part of the record past the
+// older file's end is written first: where it does not fit, the file goes
+// back to what it was, byte for byte, before its start is touched.
+void TestRecordFile::inPlaceSaveWithoutReservingRoom_data()
+{
+    QTest::addColumn<QByteArray>("older");
+    QTest::addColumn<CharacterRecord>("record");
+    QTest::addColumn<qint64>("freeBlocks"); // of 1 KiB, before the save
+    QTest::addColumn<bool>("saved");
+
+    // 1,200 KiB: its blocks need blocks of the file's block map beside them.
+    CharacterRecord large = startRecord();
+    padToFileSize(large, F::Notes, 1200 * 1024);
+    const QByteArray start = writeRecord(startRecord());
+    QTest::newRow("room for the record's blocks, not for the block map") << start << large << qint64(1200) << false;
+    QTest::newRow("room for the record and its block map") << start << large << qint64(1216) << true;
+    QTest::newRow("a shorter record on a full file system") << writeRecord(large) << startRecord() << qint64(0) << true;
+}
+
+void TestRecordFile::inPlaceSaveWithoutReservingRoom()
+{
+    QFETCH(QByteArray, older);
+    QFETCH(CharacterRecord, record);
+    QFETCH(qint64, freeBlocks);
+    QFETCH(bool, saved);
+    if (::geteuid() != 0)
+        QSKIP("mounting a file system needs root");
+    QVERIFY(QDir(m_dir->path()).mkdir(u"ext2"_s));
+    const QString root = path(u"ext2"_s);
+    Mount mount(root);
+    if (!mount.ext2(path(u"ext2.img"_s), 4096))
+        QSKIP("no ext2 image can be made and mounted here");
+    QVERIFY(QDir(root).mkdir(u"folder"_s));
+    const QString file = root + u"/folder/record"_s;
+    writeFile(file, older);
+    QVERIFY(leaveFreeBlocks(root, freeBlocks));
+    const FileState before = stateOf(file);
+
+    {
+        const ReadOnlyFolder folder(root + u"/folder"_s);
+        if (!folder.active())
+            QSKIP("the folder cannot be kept from taking new files here");
+        QCOMPARE(saveRecordFile(file, record), saved ? SaveOutcome::Saved : SaveOutcome::Failed);
+    }
+
+    const FileState after = stateOf(file);
+    QCOMPARE(after.bytes, saved ? writeRecord(record) : before.bytes);
+    QCOMPARE(after.inode, before.inode);
+    QCOMPARE(entriesOf(root + u"/folder"_s), QStringList{u"record"_s});
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)
