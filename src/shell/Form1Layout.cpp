@@ -106,30 +106,43 @@ PushButton *pushButton(QWidget *parent, const Button &b)
     return pushButton(parent, b.name, b.caption, twips(b.left, b.top, b.width, b.height));
 }
 
-// The frame of a record table: the detail fields at the top, the multi-line
-// one under its caption, the table's list under them, and the buttons Save,
-// New Record and Delete along the bottom.
-struct TableFrame
+// A control of the record tables' frames, with its caption where it has one.
+struct TableControl
 {
+    enum Kind { Frame, Caption, Line, MultiLine, List, Button } kind;
     const char *name;
     const char *caption;
-    std::span<const Field> fields;
-    Field notes; // the caption above the multi-line box
-    const char *list;
-    int listLeft, listTop, listWidth, listHeight;
-    Button buttons[3];
+    int left, top, width, height;
 };
 
-void tableFrame(QWidget *window, const TableFrame &t)
+// Makes the controls in the order of the rows; each frame holds the rows
+// that follow it up to the next frame.
+void tableFrames(QWidget *window, std::span<const TableControl> rows)
 {
-    Frame *panel = frame(window, t.name, t.caption, CommonFrame);
-    fields(panel, t.fields);
-    const Field &n = t.notes;
-    captionLabel(panel, n.label, n.caption, twips(n.labelLeft, n.labelTop, n.labelWidth, n.labelHeight));
-    multiLineBox(panel, n.box, twips(n.boxLeft, n.boxTop, n.boxWidth, n.boxHeight));
-    place(new ListBox(panel), t.list, twips(t.listLeft, t.listTop, t.listWidth, t.listHeight));
-    for (const Button &b : t.buttons)
-        pushButton(panel, b);
+    QWidget *panel = nullptr;
+    for (const TableControl &c : rows) {
+        const QRect at = twips(c.left, c.top, c.width, c.height);
+        switch (c.kind) {
+        case TableControl::Frame:
+            panel = frame(window, c.name, c.caption, at);
+            break;
+        case TableControl::Caption:
+            captionLabel(panel, c.name, c.caption, at);
+            break;
+        case TableControl::Line:
+            lineBox(panel, c.name, at);
+            break;
+        case TableControl::MultiLine:
+            multiLineBox(panel, c.name, at);
+            break;
+        case TableControl::List:
+            place(new ListBox(panel), c.name, at);
+            break;
+        case TableControl::Button:
+            pushButton(panel, c.name, c.caption, at);
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -244,42 +257,53 @@ void Form1::buildGearPanels()
 
 void Form1::buildAssetsPanels()
 {
-    static const Field contactFields[] = {
-        {"Label25", "Name:", 90, 255, 510, 225, "Text26", 630, 240, 3210, 285},
-        {"Label26", "Profession:", 90, 615, 840, 225, "Text27", 930, 600, 2895, 285},
-    };
-    tableFrame(this, {"Contacts", "Contacts", contactFields,
-                      {"Label27", "Notes:", 90, 975, 765, 240, "Text28", 90, 1230, 3735, 780},
-                      "List1", 90, 2100, 3705, 1425,
-                      {{"Command4", "Save", 75, 3660, 1200, 345},
-                       {"Command23", "New Record", 1350, 3660, 1290, 345},
-                       {"Command5", "Delete", 2715, 3660, 1140, 345}}});
+    using C = TableControl;
+    static const TableControl controls[] = {
+        {C::Frame, "Contacts", "Contacts", 480, 705, 3900, 4050},
+        {C::Caption, "Label25", "Name:", 90, 255, 510, 225},
+        {C::Line, "Text26", "", 630, 240, 3210, 285},
+        {C::Caption, "Label26", "Profession:", 90, 615, 840, 225},
+        {C::Line, "Text27", "", 930, 600, 2895, 285},
+        {C::Caption, "Label27", "Notes:", 90, 975, 765, 240},
+        {C::MultiLine, "Text28", "", 90, 1230, 3735, 780},
+        {C::List, "List1", "", 90, 2100, 3705, 1425},
+        {C::Button, "Command4", "Save", 75, 3660, 1200, 345},
+        {C::Button, "Command23", "New Record", 1350, 3660, 1290, 345},
+        {C::Button, "Command5", "Delete", 2715, 3660, 1140, 345},
 
-    static const Field lifestyleFields[] = {
-        {"Label30", "Where:", 90, 255, 510, 225, "Text31", 615, 240, 3210, 285},
-        {"Label29", "Cost:", 90, 615, 420, 225, "Text30", 600, 600, 945, 285},
-    };
-    tableFrame(this, {"LifeStyles", "Life Styles", lifestyleFields,
-                      {"Label28", "Notes:", 90, 975, 765, 240, "Text29", 90, 1230, 3735, 840},
-                      "List2", 90, 2130, 3735, 1425,
-                      {{"Command11", "Save", 60, 3645, 1200, 345},
-                       {"Command9", "New Record", 1335, 3645, 1290, 345},
-                       {"Command10", "Delete", 2685, 3645, 1140, 345}}});
+        {C::Frame, "LifeStyles", "Life Styles", 480, 705, 3900, 4050},
+        {C::Caption, "Label30", "Where:", 90, 255, 510, 225},
+        {C::Line, "Text31", "", 615, 240, 3210, 285},
+        {C::Caption, "Label29", "Cost:", 90, 615, 420, 225},
+        {C::Line, "Text30", "", 600, 600, 945, 285},
+        {C::Caption, "Label28", "Notes:", 90, 975, 765, 240},
+        {C::MultiLine, "Text29", "", 90, 1230, 3735, 840},
+        {C::List, "List2", "", 90, 2130, 3735, 1425},
+        {C::Button, "Command11", "Save", 60, 3645, 1200, 345},
+        {C::Button, "Command9", "New Record", 1335, 3645, 1290, 345},
+        {C::Button, "Command10", "Delete", 2685, 3645, 1140, 345},
 
-    static const Field vehicleFields[] = {
-        {"Label33", "Name:", 90, 255, 510, 225, "Text34", 630, 240, 3210, 285},
-        {"Label32", "B/A:", 90, 660, 375, 225, "Text33", 600, 615, 1200, 285},
-        {"Label34", "Speed:", 1845, 630, 570, 285, "Text35", 2430, 615, 1380, 285},
-        {"Label35", "Handling:", 120, 990, 720, 225, "Text36", 840, 990, 960, 285},
-        {"Label36", "Auto:", 1875, 1035, 495, 270, "Text37", 2430, 960, 1380, 300},
-        {"Label37", "Seating:", 120, 1350, 600, 225, "Text38", 840, 1350, 960, 285},
+        {C::Frame, "Vehicles", "Vehicles", 480, 705, 3900, 4050},
+        {C::Caption, "Label33", "Name:", 90, 255, 510, 225},
+        {C::Line, "Text34", "", 630, 240, 3210, 285},
+        {C::Caption, "Label32", "B/A:", 90, 660, 375, 225},
+        {C::Line, "Text33", "", 600, 615, 1200, 285},
+        {C::Caption, "Label34", "Speed:", 1845, 630, 570, 285},
+        {C::Line, "Text35", "", 2430, 615, 1380, 285},
+        {C::Caption, "Label35", "Handling:", 120, 990, 720, 225},
+        {C::Line, "Text36", "", 840, 990, 960, 285},
+        {C::Caption, "Label36", "Auto:", 1875, 1035, 495, 270},
+        {C::Line, "Text37", "", 2430, 960, 1380, 300},
+        {C::Caption, "Label37", "Seating:", 120, 1350, 600, 225},
+        {C::Line, "Text38", "", 840, 1350, 960, 285},
+        {C::Caption, "Label31", "Mods:", 75, 1665, 765, 240},
+        {C::MultiLine, "Text32", "", 75, 1920, 3735, 615},
+        {C::List, "List3", "", 75, 2610, 3720, 840},
+        {C::Button, "Command12", "Save", 60, 3645, 1200, 345},
+        {C::Button, "Command14", "New Record", 1335, 3645, 1290, 345},
+        {C::Button, "Command13", "Delete", 2700, 3645, 1140, 345},
     };
-    tableFrame(this, {"Vehicles", "Vehicles", vehicleFields,
-                      {"Label31", "Mods:", 75, 1665, 765, 240, "Text32", 75, 1920, 3735, 615},
-                      "List3", 75, 2610, 3720, 840,
-                      {{"Command12", "Save", 60, 3645, 1200, 345},
-                       {"Command14", "New Record", 1335, 3645, 1290, 345},
-                       {"Command13", "Delete", 2700, 3645, 1140, 345}}});
+    tableFrames(this, controls);
     setBoxText(control("Text35"), QStringLiteral(" "));
 }
 
