@@ -13,7 +13,7 @@ int main(int, char *argv[])
 
     QtDialogs dialogs;
     Form1 form(dialogs);
-    dialogs.setParent(&form);
+    dialogs.setOwnerWindow(&form);
     form.show();
     return app.exec();
 }
