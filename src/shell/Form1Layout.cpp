@@ -93,19 +93,6 @@ void singleTextFrame(QWidget *window, const char *name, const char *caption, con
     whiteOnBlack(multiLineBox(panel, box, twips(75, 210, 3750, 3750)));
 }
 
-// A push button with its caption; places are twips from its parent's corner.
-struct Button
-{
-    const char *name;
-    const char *caption;
-    int left, top, width, height;
-};
-
-PushButton *pushButton(QWidget *parent, const Button &b)
-{
-    return pushButton(parent, b.name, b.caption, twips(b.left, b.top, b.width, b.height));
-}
-
 // A control of the record tables' frames, with its caption where it has one.
 struct TableControl
 {
@@ -334,7 +321,13 @@ void Form1::buildNotesAndRoll()
 
 void Form1::buildTabButtons()
 {
-    static const Button tabs[] = {
+    struct Tab
+    {
+        const char *name;
+        const char *caption;
+        int left, top, width, height;
+    };
+    static const Tab tabs[] = {
         {"Command6", "Attributes", 480, 4950, 855, 255},
         {"Command2", "Skills", 1380, 4950, 585, 255},
         {"Command7", "Spells", 1995, 4950, 705, 255},
@@ -347,6 +340,6 @@ void Form1::buildTabButtons()
         {"Command20", "Weapons", 2025, 4875, 945, 315},
         {"Command18", "Deck", 3540, 4890, 825, 315},
     };
-    for (const Button &t : tabs)
-        pushButton(this, t)->hide();
+    for (const Tab &t : tabs)
+        pushButton(this, t.name, t.caption, twips(t.left, t.top, t.width, t.height))->hide();
 }
