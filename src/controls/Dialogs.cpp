@@ -9,7 +9,7 @@ const QString QtDialogs::Caption = QStringLiteral("QV KELTAB");
 
 void QtDialogs::message(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, Caption, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::NoIcon, Caption, text, QMessageBox::Ok, m_ownerWindow);
     box.exec();
 }
 
@@ -17,7 +17,7 @@ QString QtDialogs::input(const QString &prompt, const QString &text)
 {
     bool ok = false;
     // The box selects its text when it shows.
-    const QString answer = QInputDialog::getText(m_parent, Caption, prompt, QLineEdit::Normal, text, &ok);
+    const QString answer = QInputDialog::getText(m_ownerWindow, Caption, prompt, QLineEdit::Normal, text, &ok);
     return ok ? answer : QString();
 }
 

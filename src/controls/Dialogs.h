@@ -20,13 +20,15 @@ public:
     virtual void beep() = 0;
 };
 
-// The real boxes, parented to the window so that none of them can count as
-// the last window and end the program when it closes.
+// The real boxes, each shown over the owner window and made its child, so
+// that none of them can count as the last window and end the program when it
+// closes.
 class QtDialogs final : public Dialogs
 {
 public:
-    explicit QtDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
-    void setParent(QWidget *parent) { m_parent = parent; }
+    explicit QtDialogs(QWidget *ownerWindow = nullptr) : m_ownerWindow(ownerWindow) {}
+    // The window is made after the boxes that it is handed, so it is named later.
+    void setOwnerWindow(QWidget *window) { m_ownerWindow = window; }
 
     void message(const QString &text) override;
     QString input(const QString &prompt, const QString &text) override;
@@ -35,5 +37,5 @@ public:
     static const QString Caption;
 
 private:
-    QWidget *m_parent;
+    QWidget *m_ownerWindow;
 };

@@ -5,46 +5,22 @@
 #include "controls/DriveList.h"
 #include "controls/FileList.h"
 #include "controls/Frame.h"
+#include "controls/Placement.h"
 #include "controls/PushButton.h"
-
-namespace {
-// Layout figures are in twips, 15 to the pixel.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-template<typename T>
-T *place(T *control, const char *name, const QRect &geometry)
-{
-    control->setObjectName(QLatin1StringView(name));
-    control->setGeometry(geometry);
-    return control;
-}
-
-void whiteOnBlack(QLabel *label)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
-    label->hide();
-}
-} // namespace
 
 void buildOpenPanel(QWidget &form)
 {
-    auto *open = place(new ClickLabel(QStringLiteral("Open"), &form), "Label1", twips(495, 420, 630, 210));
+    QLabel *open = place(new ClickLabel(QStringLiteral("Open"), &form), "Label1", twips(495, 420, 630, 210));
     open->setAlignment(Qt::AlignCenter);
-    whiteOnBlack(open);
-    auto *save = place(new ClickLabel(QStringLiteral("Save"), &form), "Label2", twips(1125, 420, 675, 225));
+    QLabel *save = place(new ClickLabel(QStringLiteral("Save"), &form), "Label2", twips(1125, 420, 675, 225));
     save->setAlignment(Qt::AlignCenter);
-    whiteOnBlack(save);
-    auto *path = place(new QLabel(QStringLiteral("-"), &form), "Label3", twips(1875, 435, 2505, 180));
+    QLabel *path = place(new QLabel(QStringLiteral("-"), &form), "Label3", twips(1875, 435, 2505, 180));
     // A path is shown as typed, never taken for markup.
     path->setTextFormat(Qt::PlainText);
-    whiteOnBlack(path);
+    for (QLabel *label : {open, save, path}) {
+        whiteOnBlack(label);
+        label->hide();
+    }
 
     auto *panel = place(new Frame(QStringLiteral("Open a character record"), &form), "OpenFile",
                         twips(480, 705, 3900, 4155));

@@ -2,6 +2,7 @@
 
 #include "controls/FocusGuard.h"
 #include "controls/Frame.h"
+#include "controls/Placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,11 +12,6 @@
 #include <iterator>
 
 namespace {
-constexpr int pixels(int twips)
-{
-    return (twips + 7) / 15;
-}
-
 // The two layers, each from its top down: every windowed control lies above
 // every windowless one. The Open panel and the top row's labels come from
 // attachSubsystems().

@@ -12,23 +12,38 @@
 
 namespace {
 
-struct SectionButton
+struct Section
 {
     const char *button;
     const char *off;
     const char *over;
     const char *on;
+    void (*hide)(Form1 &); // all of the section's content
+    std::initializer_list<const char *> first; // what its click shows: its first content and its tab buttons
 };
 
 // Indexed by section number; 0 is the main screen and has no button.
-constexpr std::array<SectionButton, 6> SectionButtons = {{
-    {nullptr, nullptr, nullptr, nullptr},
-    {"Image6", "NotesOff", "NotesOver", "NotesOn"},
-    {"Image7", "AssetsOff", "AssetsOver", "AssetsOn"},
-    {"Image8", "StatsOff", "StatsOver", "StatsOn"},
-    {"Image9", "GearOff", "GearOver", "GearOn"},
-    {"Image10", "RollOff", "RollOver", "RollOn"},
+const std::array<Section, 6> Sections = {{
+    {nullptr, nullptr, nullptr, nullptr, nullptr, {}},
+    {"Image6", "NotesOff", "NotesOver", "NotesOn", [](Form1 &f) { f.control("Text1")->hide(); }, {"Text1"}},
+    {"Image7", "AssetsOff", "AssetsOver", "AssetsOn", [](Form1 &f) { f.disableAssets(); },
+     {"Command15", "Command16", "Command17", "Contacts"}},
+    {"Image8", "StatsOff", "StatsOver", "StatsOn", [](Form1 &f) { f.DisableStats(); },
+     {"Character", "Attributes", "Command2", "Command3", "Command6", "Command7", "Command8"}},
+    {"Image9", "GearOff", "GearOver", "GearOn", [](Form1 &f) { f.DisableGear(); },
+     {"Gear", "Command18", "Command19", "Command20"}},
+    {"Image10", "RollOff", "RollOver", "RollOn", [](Form1 &f) { f.DisableRoll(); },
+     {"Command1", "Frame1", "Label4", "Label5", "Label6", "Check1", "Text2", "Text3", "Text4"}},
 }};
+
+// Hides the content of every section but the one kept; 0 keeps none. The
+// order does not matter: no other handler runs before the last one is hidden.
+void hideSectionsBut(Form1 &form, int kept)
+{
+    for (int section = 1; section <= 5; ++section)
+        if (section != kept)
+            Sections[section].hide(form);
+}
 
 struct Tab
 {
@@ -93,7 +108,7 @@ void Form1::connectGadget()
     connect(image("Image3"), &ImageControl::mouseUp, this, [this](QPoint pos) { Image3_MouseUp(pos); });
 
     for (int section = 1; section <= 5; ++section) {
-        ImageControl *button = image(SectionButtons[section].button);
+        ImageControl *button = image(Sections[section].button);
         connect(button, &ImageControl::clicked, this, [this, section] { chooseSection(section); });
         connect(button, &ImageControl::mouseMove, this, [this, section] { sectionButtonMouseMove(section); });
     }
@@ -119,7 +134,7 @@ void Form1::Image1_MouseDown()
         setShown({"Label1", "Label2", "Label3"}, true);
         control("Image11")->show();
         for (int section = 1; section <= 5; ++section)
-            control(SectionButtons[section].button)->setEnabled(true);
+            control(Sections[section].button)->setEnabled(true);
     } else {
         givePicture("Image1", "Bup");
         PowerOn = 0;
@@ -129,12 +144,8 @@ void Form1::Image1_MouseDown()
         setShown({"Label1", "Label2", "Label3"}, false);
         setShown({"Image11", "Image12"}, false);
         for (int section = 1; section <= 5; ++section)
-            control(SectionButtons[section].button)->setEnabled(false);
-        control("Text1")->hide();
-        disableAssets();
-        DisableRoll();
-        DisableStats();
-        DisableGear();
+            control(Sections[section].button)->setEnabled(false);
+        hideSectionsBut(*this, 0);
     }
 }
 
@@ -143,29 +154,13 @@ void Form1::Image2_MouseUp(QPoint pos)
     givePicture("Image2", "Bup");
     if (!releasedOver(control("Image2"), pos) || PowerOn != 1)
         return;
-    if (ScreenToggle == 0) {
-        CurrentSection = 0;
-        UpdatePics();
-        control("Image11")->show();
-        control("Image12")->hide();
-        control("Text1")->hide();
-        DisableRoll();
-        disableAssets();
-        DisableGear();
-        DisableStats();
-        ScreenToggle = 1;
-    } else {
-        ScreenToggle = 0;
-        CurrentSection = 0;
-        UpdatePics();
-        control("Image12")->show();
-        control("Image11")->hide();
-        control("Text1")->hide();
-        DisableRoll();
-        disableAssets();
-        DisableGear();
-        DisableStats();
-    }
+    // The two screen pictures take turns.
+    ScreenToggle = ScreenToggle == 0 ? 1 : 0;
+    CurrentSection = 0;
+    UpdatePics();
+    control("Image11")->setVisible(ScreenToggle == 1);
+    control("Image12")->setVisible(ScreenToggle == 0);
+    hideSectionsBut(*this, 0);
 }
 
 void Form1::Image3_MouseUp(QPoint pos)
@@ -179,58 +174,23 @@ void Form1::UpdatePics()
 {
     for (int section = 1; section <= 5; ++section)
         if (section != CurrentSection)
-            givePicture(SectionButtons[section].button, SectionButtons[section].off);
+            givePicture(Sections[section].button, Sections[section].off);
 }
 
 void Form1::sectionButtonMouseMove(int section)
 {
     UpdatePics();
     if (CurrentSection != section)
-        givePicture(SectionButtons[section].button, SectionButtons[section].over);
+        givePicture(Sections[section].button, Sections[section].over);
 }
 
 void Form1::chooseSection(int section)
 {
     CurrentSection = section;
-    givePicture(SectionButtons[section].button, SectionButtons[section].on);
-    switch (section) {
-    case 1: // Notes
-        setShown({"Image11", "Image12"}, false);
-        control("Text1")->show();
-        DisableRoll();
-        disableAssets();
-        DisableStats();
-        DisableGear();
-        break;
-    case 2: // Assets
-        setShown({"Image12", "Image11", "Text1"}, false);
-        DisableRoll();
-        DisableStats();
-        DisableGear();
-        setShown({"Command15", "Command16", "Command17", "Contacts"}, true);
-        break;
-    case 3: // Stats
-        setShown({"Image11", "Image12", "Text1"}, false);
-        DisableRoll();
-        disableAssets();
-        DisableGear();
-        setShown({"Character", "Attributes", "Command2", "Command3", "Command6", "Command7", "Command8"}, true);
-        break;
-    case 4: // Gear
-        setShown({"Image11", "Image12", "Text1"}, false);
-        DisableRoll();
-        disableAssets();
-        DisableStats();
-        setShown({"Gear", "Command18", "Command19", "Command20"}, true);
-        break;
-    case 5: // Roll
-        DisableStats();
-        disableAssets();
-        setShown({"Image11", "Image12", "Text1"}, false);
-        DisableGear();
-        setShown({"Command1", "Frame1", "Label4", "Label5", "Label6", "Check1", "Text2", "Text3", "Text4"}, true);
-        break;
-    }
+    givePicture(Sections[section].button, Sections[section].on);
+    setShown({"Image11", "Image12"}, false);
+    hideSectionsBut(*this, section);
+    setShown(Sections[section].first, true);
 }
 
 void Form1::DisableStats()

@@ -6,6 +6,7 @@
 #include "controls/Frame.h"
 #include "controls/ImageControl.h"
 #include "controls/ListBox.h"
+#include "controls/Placement.h"
 #include "controls/PushButton.h"
 #include "controls/TextBoxes.h"
 #include "shell/SkinArt.h"
@@ -14,17 +15,9 @@
 #include <QIcon>
 #include <QLabel>
 
+#include <span>
+
 namespace {
-
-constexpr int pixels(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
-}
 
 QPixmap skin(const QString &resource)
 {
@@ -34,73 +27,40 @@ QPixmap skin(const QString &resource)
     return pixmap;
 }
 
-template <class T>
-T *named(T *widget, const char *name)
+ImageControl *image(QWidget *parent, const char *name, QRect at, const QPixmap &pixmap = {})
 {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-// White text on black: a text box's own area, or a label's or check box's
-// background. A check box keeps its indicator in the standard colours.
-void whiteOnBlack(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    if (qobject_cast<QAbstractScrollArea *>(widget)) {
-        palette.setColor(QPalette::Base, Qt::black);
-        palette.setColor(QPalette::Text, Qt::white);
-    } else {
-        palette.setColor(QPalette::Window, Qt::black);
-        palette.setColor(QPalette::WindowText, Qt::white);
-        widget->setBackgroundRole(QPalette::Window);
-        widget->setAutoFillBackground(true);
-    }
-    widget->setPalette(palette);
-}
-
-ImageControl *image(QWidget *parent, const char *name, QRect place, const QPixmap &pixmap = {})
-{
-    auto *control = named(new ImageControl(parent), name);
-    control->setGeometry(place);
+    auto *control = place(new ImageControl(parent), name, at);
     if (!pixmap.isNull())
         control->setPicture(pixmap);
     return control;
 }
 
-QLabel *captionLabel(QWidget *parent, const char *name, const char *caption, QRect place)
+QLabel *captionLabel(QWidget *parent, const char *name, const char *caption, QRect at)
 {
-    auto *label = named(new QLabel(QString::fromLatin1(caption), parent), name);
-    label->setGeometry(place);
+    auto *label = place(new QLabel(QString::fromLatin1(caption), parent), name, at);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     whiteOnBlack(label);
     return label;
 }
 
-LineBox *lineBox(QWidget *parent, const char *name, QRect place)
+LineBox *lineBox(QWidget *parent, const char *name, QRect at)
 {
-    auto *box = named(new LineBox(parent), name);
-    box->setGeometry(place);
-    return box;
+    return place(new LineBox(parent), name, at);
 }
 
-MultiLineBox *multiLineBox(QWidget *parent, const char *name, QRect place, bool verticalScrollBar = true)
+MultiLineBox *multiLineBox(QWidget *parent, const char *name, QRect at, bool verticalScrollBar = true)
 {
-    auto *box = named(new MultiLineBox(verticalScrollBar, parent), name);
-    box->setGeometry(place);
-    return box;
+    return place(new MultiLineBox(verticalScrollBar, parent), name, at);
 }
 
-PushButton *pushButton(QWidget *parent, const char *name, const char *caption, QRect place)
+PushButton *pushButton(QWidget *parent, const char *name, const char *caption, QRect at)
 {
-    auto *button = named(new PushButton(QString::fromLatin1(caption), parent), name);
-    button->setGeometry(place);
-    return button;
+    return place(new PushButton(QString::fromLatin1(caption), parent), name, at);
 }
 
-Frame *frame(QWidget *parent, const char *name, const char *caption, QRect place)
+Frame *frame(QWidget *parent, const char *name, const char *caption, QRect at)
 {
-    auto *panel = named(new Frame(QString::fromLatin1(caption), parent), name);
-    panel->setGeometry(place);
+    auto *panel = place(new Frame(QString::fromLatin1(caption), parent), name, at);
     panel->hide();
     return panel;
 }
@@ -119,8 +79,7 @@ struct Field
     int boxLeft, boxTop, boxWidth, boxHeight;
 };
 
-template <std::size_t N>
-void fields(QWidget *frame, const Field (&rows)[N])
+void fields(QWidget *frame, std::span<const Field> rows)
 {
     for (const Field &f : rows) {
         captionLabel(frame, f.label, f.caption, twips(f.labelLeft, f.labelTop, f.labelWidth, f.labelHeight));
@@ -134,6 +93,45 @@ void singleTextFrame(QWidget *window, const char *name, const char *caption, con
     whiteOnBlack(multiLineBox(panel, box, twips(75, 210, 3750, 3750)));
 }
 
+// A control of the record tables' frames, with its caption where it has one.
+struct TableControl
+{
+    enum Kind { Frame, Caption, Line, MultiLine, List, Button } kind;
+    const char *name;
+    const char *caption;
+    int left, top, width, height;
+};
+
+// Makes the controls in the order of the rows; each frame holds the rows
+// that follow it up to the next frame.
+void tableFrames(QWidget *window, std::span<const TableControl> rows)
+{
+    QWidget *panel = nullptr;
+    for (const TableControl &c : rows) {
+        const QRect at = twips(c.left, c.top, c.width, c.height);
+        switch (c.kind) {
+        case TableControl::Frame:
+            panel = frame(window, c.name, c.caption, at);
+            break;
+        case TableControl::Caption:
+            captionLabel(panel, c.name, c.caption, at);
+            break;
+        case TableControl::Line:
+            lineBox(panel, c.name, at);
+            break;
+        case TableControl::MultiLine:
+            multiLineBox(panel, c.name, at);
+            break;
+        case TableControl::List:
+            place(new ListBox(panel), c.name, at);
+            break;
+        case TableControl::Button:
+            pushButton(panel, c.name, c.caption, at);
+            break;
+        }
+    }
+}
+
 } // namespace
 
 void Form1::buildScreen()
@@ -141,8 +139,7 @@ void Form1::buildScreen()
     m_background = skin(SkinArt::Background);
     setWindowIcon(QIcon(skin(SkinArt::Icon)));
 
-    auto *cover = named(new QWidget(this), "Shape1");
-    cover->setGeometry(twips(435, 330, 4020, 5655));
+    auto *cover = place(new QWidget(this), "Shape1", twips(435, 330, 4020, 5655));
     QPalette palette = cover->palette();
     palette.setColor(QPalette::Window, Qt::black);
     cover->setPalette(palette);
@@ -247,47 +244,54 @@ void Form1::buildGearPanels()
 
 void Form1::buildAssetsPanels()
 {
-    Frame *contacts = frame(this, "Contacts", "Contacts", CommonFrame);
-    captionLabel(contacts, "Label25", "Name:", twips(90, 255, 510, 225));
-    lineBox(contacts, "Text26", twips(630, 240, 3210, 285));
-    captionLabel(contacts, "Label26", "Profession:", twips(90, 615, 840, 225));
-    lineBox(contacts, "Text27", twips(930, 600, 2895, 285));
-    captionLabel(contacts, "Label27", "Notes:", twips(90, 975, 765, 240));
-    multiLineBox(contacts, "Text28", twips(90, 1230, 3735, 780));
-    named(new ListBox(contacts), "List1")->setGeometry(twips(90, 2100, 3705, 1425));
-    pushButton(contacts, "Command4", "Save", twips(75, 3660, 1200, 345));
-    pushButton(contacts, "Command23", "New Record", twips(1350, 3660, 1290, 345));
-    pushButton(contacts, "Command5", "Delete", twips(2715, 3660, 1140, 345));
+    using C = TableControl;
+    static const TableControl controls[] = {
+        {C::Frame, "Contacts", "Contacts", 480, 705, 3900, 4050},
+        {C::Caption, "Label25", "Name:", 90, 255, 510, 225},
+        {C::Line, "Text26", "", 630, 240, 3210, 285},
+        {C::Caption, "Label26", "Profession:", 90, 615, 840, 225},
+        {C::Line, "Text27", "", 930, 600, 2895, 285},
+        {C::Caption, "Label27", "Notes:", 90, 975, 765, 240},
+        {C::MultiLine, "Text28", "", 90, 1230, 3735, 780},
+        {C::List, "List1", "", 90, 2100, 3705, 1425},
+        {C::Button, "Command4", "Save", 75, 3660, 1200, 345},
+        {C::Button, "Command23", "New Record", 1350, 3660, 1290, 345},
+        {C::Button, "Command5", "Delete", 2715, 3660, 1140, 345},
 
-    Frame *lifeStyles = frame(this, "LifeStyles", "Life Styles", CommonFrame);
-    captionLabel(lifeStyles, "Label30", "Where:", twips(90, 255, 510, 225));
-    lineBox(lifeStyles, "Text31", twips(615, 240, 3210, 285));
-    captionLabel(lifeStyles, "Label29", "Cost:", twips(90, 615, 420, 225));
-    lineBox(lifeStyles, "Text30", twips(600, 600, 945, 285));
-    captionLabel(lifeStyles, "Label28", "Notes:", twips(90, 975, 765, 240));
-    multiLineBox(lifeStyles, "Text29", twips(90, 1230, 3735, 840));
-    named(new ListBox(lifeStyles), "List2")->setGeometry(twips(90, 2130, 3735, 1425));
-    pushButton(lifeStyles, "Command11", "Save", twips(60, 3645, 1200, 345));
-    pushButton(lifeStyles, "Command9", "New Record", twips(1335, 3645, 1290, 345));
-    pushButton(lifeStyles, "Command10", "Delete", twips(2685, 3645, 1140, 345));
+        {C::Frame, "LifeStyles", "Life Styles", 480, 705, 3900, 4050},
+        {C::Caption, "Label30", "Where:", 90, 255, 510, 225},
+        {C::Line, "Text31", "", 615, 240, 3210, 285},
+        {C::Caption, "Label29", "Cost:", 90, 615, 420, 225},
+        {C::Line, "Text30", "", 600, 600, 945, 285},
+        {C::Caption, "Label28", "Notes:", 90, 975, 765, 240},
+        {C::MultiLine, "Text29", "", 90, 1230, 3735, 840},
+        {C::List, "List2", "", 90, 2130, 3735, 1425},
+        {C::Button, "Command11", "Save", 60, 3645, 1200, 345},
+        {C::Button, "Command9", "New Record", 1335, 3645, 1290, 345},
+        {C::Button, "Command10", "Delete", 2685, 3645, 1140, 345},
 
-    Frame *vehicles = frame(this, "Vehicles", "Vehicles", CommonFrame);
-    static const Field vehicleFields[] = {
-        {"Label33", "Name:", 90, 255, 510, 225, "Text34", 630, 240, 3210, 285},
-        {"Label32", "B/A:", 90, 660, 375, 225, "Text33", 600, 615, 1200, 285},
-        {"Label34", "Speed:", 1845, 630, 570, 285, "Text35", 2430, 615, 1380, 285},
-        {"Label35", "Handling:", 120, 990, 720, 225, "Text36", 840, 990, 960, 285},
-        {"Label36", "Auto:", 1875, 1035, 495, 270, "Text37", 2430, 960, 1380, 300},
-        {"Label37", "Seating:", 120, 1350, 600, 225, "Text38", 840, 1350, 960, 285},
+        {C::Frame, "Vehicles", "Vehicles", 480, 705, 3900, 4050},
+        {C::Caption, "Label33", "Name:", 90, 255, 510, 225},
+        {C::Line, "Text34", "", 630, 240, 3210, 285},
+        {C::Caption, "Label32", "B/A:", 90, 660, 375, 225},
+        {C::Line, "Text33", "", 600, 615, 1200, 285},
+        {C::Caption, "Label34", "Speed:", 1845, 630, 570, 285},
+        {C::Line, "Text35", "", 2430, 615, 1380, 285},
+        {C::Caption, "Label35", "Handling:", 120, 990, 720, 225},
+        {C::Line, "Text36", "", 840, 990, 960, 285},
+        {C::Caption, "Label36", "Auto:", 1875, 1035, 495, 270},
+        {C::Line, "Text37", "", 2430, 960, 1380, 300},
+        {C::Caption, "Label37", "Seating:", 120, 1350, 600, 225},
+        {C::Line, "Text38", "", 840, 1350, 960, 285},
+        {C::Caption, "Label31", "Mods:", 75, 1665, 765, 240},
+        {C::MultiLine, "Text32", "", 75, 1920, 3735, 615},
+        {C::List, "List3", "", 75, 2610, 3720, 840},
+        {C::Button, "Command12", "Save", 60, 3645, 1200, 345},
+        {C::Button, "Command14", "New Record", 1335, 3645, 1290, 345},
+        {C::Button, "Command13", "Delete", 2700, 3645, 1140, 345},
     };
-    fields(vehicles, vehicleFields);
+    tableFrames(this, controls);
     setBoxText(control("Text35"), QStringLiteral(" "));
-    captionLabel(vehicles, "Label31", "Mods:", twips(75, 1665, 765, 240));
-    multiLineBox(vehicles, "Text32", twips(75, 1920, 3735, 615));
-    named(new ListBox(vehicles), "List3")->setGeometry(twips(75, 2610, 3720, 840));
-    pushButton(vehicles, "Command12", "Save", twips(60, 3645, 1200, 345));
-    pushButton(vehicles, "Command14", "New Record", twips(1335, 3645, 1290, 345));
-    pushButton(vehicles, "Command13", "Delete", twips(2700, 3645, 1140, 345));
 }
 
 void Form1::buildNotesAndRoll()
@@ -298,8 +302,7 @@ void Form1::buildNotesAndRoll()
 
     captionLabel(this, "Label4", "Number of dice to roll:", twips(555, 780, 1620, 210))->hide();
     lineBox(this, "Text2", twips(2160, 750, 525, 285))->hide();
-    auto *initiative = named(new QCheckBox(QStringLiteral("Initiative"), this), "Check1");
-    initiative->setGeometry(twips(2835, 750, 1485, 255));
+    auto *initiative = place(new QCheckBox(QStringLiteral("Initiative"), this), "Check1", twips(2835, 750, 1485, 255));
     whiteOnBlack(initiative);
     initiative->hide();
     captionLabel(this, "Label5", "Target Number:", twips(555, 1155, 1560, 255))->hide();
@@ -308,8 +311,7 @@ void Form1::buildNotesAndRoll()
     lineBox(this, "Text4", twips(3630, 1155, 495, 285))->hide();
 
     Frame *results = frame(this, "Frame1", "Results", twips(840, 1605, 3180, 720));
-    auto *resultLine = named(new QLabel(results), "Label7");
-    resultLine->setGeometry(twips(105, 255, 3000, 405));
+    auto *resultLine = place(new QLabel(results), "Label7", twips(105, 255, 3000, 405));
     resultLine->setAlignment(Qt::AlignCenter);
     resultLine->setFont(QFont(QStringLiteral("Arial"), 18));
     whiteOnBlack(resultLine);

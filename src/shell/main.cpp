@@ -19,7 +19,7 @@ int main(int, char *argv[])
 
     QtDialogs dialogs;
     Form1 form(dialogs);
-    dialogs.setParent(&form);
+    dialogs.setOwnerWindow(&form);
     form.show();
     return app.exec();
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,20 +73,20 @@ private slots:
         // Each list with an entry chosen and others beside it.
         std::unique_ptr<QListWidget> list;
         std::function<QString()> state; // what the list shows and has chosen
-        QList<QSignalSpy *> spies;
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
         if (kind == "list box") {
             auto *box = new ListBox;
             for (const char *text : {"zero", "one", "two"})
                 box->appendEntry(QString::fromLatin1(text));
             box->setSelectedIndex(1);
             list.reset(box);
-            spies << new QSignalSpy(box, &ListBox::listClicked);
+            spies.push_back(std::make_unique<QSignalSpy>(box, &ListBox::listClicked));
             state = [] { return QString(); };
         } else if (kind == "directory list") {
             auto *dirs = new DirList;
             dirs->setPath(m_root);
             list.reset(dirs);
-            spies << new QSignalSpy(dirs, &DirList::pathChanged);
+            spies.push_back(std::make_unique<QSignalSpy>(dirs, &DirList::pathChanged));
             state = [dirs] { return dirs->path(); };
         } else {
             auto *files = new FileList;
@@ -116,14 +117,13 @@ private slots:
         }
 
         QCOMPARE(state(), before);
-        for (QSignalSpy *spy : spies)
+        for (const auto &spy : spies)
             QCOMPARE(spy->count(), 0);
 
         // The left button chooses.
         const int other = chosen.first() == 0 ? 1 : 0;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryCentre(*list, other));
         QCOMPARE(selectedRows(*list), QList<int>{other});
-        qDeleteAll(spies);
     }
 
     // The keyboard still moves the choice.

@@ -1,0 +1,20 @@
+#include "controls/Placement.h"
+
+#include <QAbstractScrollArea>
+#include <QPalette>
+#include <QWidget>
+
+void whiteOnBlack(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    if (qobject_cast<QAbstractScrollArea *>(widget)) {
+        palette.setColor(QPalette::Base, Qt::black);
+        palette.setColor(QPalette::Text, Qt::white);
+    } else {
+        palette.setColor(QPalette::Window, Qt::black);
+        palette.setColor(QPalette::WindowText, Qt::white);
+        widget->setBackgroundRole(QPalette::Window);
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
+}
