@@ -4,10 +4,12 @@
 #include "record/RecordWriter.h"
 
 #include <QBuffer>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -90,10 +92,14 @@ public:
     bool isSequential() const override { return true; }
     qint64 size() const override { return m_size; }
     qint64 handedOut() const { return m_at; }
+    // From the read that would go past `at` on, every read fails.
+    void failPast(qint64 at) { m_failPast = at; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
+        if (m_at + std::min(maxSize, m_chunk) > m_failPast)
+            return -1;
         const qint64 count = std::min({maxSize, m_chunk, m_size - m_at});
         for (qint64 i = 0; i < count; ++i, ++m_at)
             data[i] = byteAt(m_at);
@@ -119,6 +125,7 @@ private:
     qint64 m_chunk;
     qint64 m_size;
     qint64 m_at = 0;
+    qint64 m_failPast = std::numeric_limits<qint64>::max();
 };
 
 } // namespace
@@ -147,6 +154,10 @@ private slots:
     void recordSizeBound_data();
     void recordSizeBound();
     void notesOfFiftyMillionLines();
+    void readErrorFails_data();
+    void readErrorFails();
+    void sparseFileReadUpToTheBound_data();
+    void sparseFileReadUpToTheBound();
     void replacedCharactersAreCounted();
 };
 
@@ -657,6 +668,56 @@ void TestRecordFormat::notesOfFiftyMillionLines()
     QCOMPARE(read.status, RecordReadResult::TooLarge);
     QCOMPARE(read.record, CharacterRecord());
     QCOMPARE(device.handedOut(), MaxRecordFileSize + 1);
+}
+
+// A device that cannot be read gives no record, even where the part that
+// could not be read lies after the end of one.
+void TestRecordFormat::readErrorFails_data()
+{
+    QTest::addColumn<qint64>("failPast"); // bytes handed out before the reads fail
+
+    const qint64 size = writeRecord(fullRecord()).size();
+    QTest::newRow("on the first read") << qint64(0);
+    QTest::newRow("inside the record") << size / 2;
+    QTest::newRow("after the record") << size + 4;
+}
+
+void TestRecordFormat::readErrorFails()
+{
+    QFETCH(qint64, failPast);
+    ChunkedDevice device(writeRecord(fullRecord()) + After, 4);
+    device.failPast(failPast);
+    const RecordReadResult read = readRecord(device);
+    QCOMPARE(read.status, RecordReadResult::EndedEarly);
+    QCOMPARE(read.record, CharacterRecord());
+}
+
+// A file of 2 GiB, all but its head a hole of zero bytes, is read no further
+// than one byte past the bound, whatever its head holds.
+void TestRecordFormat::sparseFileReadUpToTheBound_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("no record") << QByteArray() << int(RecordReadResult::NotARecord);
+    QTest::newRow("the marker line, then no line end") << R + "\r\n" << int(RecordReadResult::TooLarge);
+    QTest::newRow("a record") << writeRecord(fullRecord()) << int(RecordReadResult::Ok);
+}
+
+void TestRecordFormat::sparseFileReadUpToTheBound()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, status);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QCOMPARE(file.write(head), head.size());
+    if (!file.resize(qint64(2) << 30))
+        QSKIP("no file of 2 GiB can be made here");
+    QVERIFY(file.seek(0));
+
+    const RecordReadResult read = readRecord(file);
+    QCOMPARE(int(read.status), status);
+    QCOMPARE(file.pos(), MaxRecordFileSize + 1);
 }
 
 void TestRecordFormat::replacedCharactersAreCounted()
