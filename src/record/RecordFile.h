@@ -44,6 +44,7 @@ struct LoadOutcome
     CharacterRecord record;
 };
 
-// Reads a regular file only, and only up to the line that ends Notes. Anything
-// else (a directory, a FIFO, a device) cannot be opened, at once.
+// Reads a regular file only, and of it no more than MaxRecordFileSize + 1
+// bytes. Anything else (a directory, a FIFO, a device) cannot be opened, at
+// once.
 LoadOutcome loadRecordFile(const QString &path);

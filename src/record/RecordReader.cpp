@@ -3,10 +3,9 @@
 #include "record/Cp1252.h"
 #include "record/RecordWriter.h"
 
-#include <QBuffer>
+#include <QIODevice>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -43,14 +42,16 @@ namespace {
 class RecordParser
 {
 public:
-    explicit RecordParser(QIODevice &device) : m_device(device) {}
+    // Of the bytes, no more than one past the bound is ever looked at: that
+    // one tells a record that goes on past it.
+    explicit RecordParser(QByteArrayView bytes)
+        : m_bytes(bytes.first(std::min<qsizetype>(bytes.size(), MaxRecordFileSize + 1)))
+    {
+    }
 
     RecordReadResult::Status parse(CharacterRecord &record)
     {
-        // The first line decides before anything else is read, from no more
-        // than its first three bytes, so a large file that is no record, one
-        // long line or not, costs nothing.
-        if (!readLine(3) || !isMarker(m_current, RecordMarker::Record))
+        if (!readLine() || !isMarker(m_current, RecordMarker::Record))
             return RecordReadResult::NotARecord;
         return readFields(record) ? RecordReadResult::Ok : m_failure;
     }
@@ -84,31 +85,22 @@ private:
     }
 
     // The next line as m_current, without its line end: LF, or CR LF, or the
-    // end of the device. False at the end of the device, on a read error, and
-    // for a line longer than `longest` bytes with its line end or one that
-    // would take the record past MaxRecordFileSize; of such a line no more
-    // than one byte too many is read, so no line floods the memory.
-    bool readLine(qint64 longest = MaxRecordFileSize)
+    // end of the bytes. False at the end of the bytes, and for a line that
+    // would take the record past MaxRecordFileSize.
+    bool readLine()
     {
-        const qint64 most = std::min(longest, m_left);
-        qint64 size = 0;
-        qint64 room = 0;
-        qint64 got = 0;
-        do {
-            // Room for one byte past `most`, which tells that the line is too
-            // long, and for the '\0' that readLine() puts after what it read.
-            if (m_line.size() < size + 2)
-                m_line.resize(std::min<qint64>(std::max<qint64>(2 * m_line.size(), 4096), most + 2));
-            room = std::min<qint64>(m_line.size(), most + 2) - size;
-            got = m_device.readLine(m_line.data() + size, room);
-            size += std::max<qint64>(got, 0);
-        } while (got == room - 1 && m_line.at(size - 1) != '\n' && size <= most);
-        if (size == 0 || size > most) {
-            m_failure = size > m_left ? RecordReadResult::TooLarge : RecordReadResult::EndedEarly;
+        if (m_next == m_bytes.size()) {
+            m_failure = RecordReadResult::EndedEarly;
             return false;
         }
-        m_left -= size;
-        m_current = QByteArrayView(m_line.constData(), size);
+        const qsizetype lf = m_bytes.indexOf('\n', m_next);
+        const qsizetype end = lf < 0 ? m_bytes.size() : lf + 1;
+        if (end > MaxRecordFileSize) {
+            m_failure = RecordReadResult::TooLarge;
+            return false;
+        }
+        m_current = m_bytes.sliced(m_next, end - m_next);
+        m_next = end;
         if (m_current.endsWith('\n'))
             m_current.chop(1);
         if (m_current.endsWith('\r'))
@@ -170,33 +162,27 @@ private:
     // block start. This is exact while no line of Cyber or of contact row 1's
     // Name and Profession is a marker byte alone.
     //
-    // The look-ahead goes back to where it began, and the lines it read count
-    // again towards the bound when they are read for good. Zero on a device
-    // that cannot go back.
-    qint64 cyberLineCount()
+    // The look-ahead ends where it began, so the lines it went over are then
+    // read for good.
+    qsizetype cyberLineCount()
     {
-        const qint64 start = m_device.pos();
-        const qint64 left = m_left;
-        qint64 count = 1;
-        for (qint64 index = 0; readLine(); ++index) {
+        const qsizetype start = m_next;
+        qsizetype count = 1;
+        for (qsizetype index = 0; readLine(); ++index) {
             if (index < 3 || !isMarkerLine(m_current))
                 continue;
             if (index > 3 && isMarker(m_current, RecordMarker::BlockStart))
                 count = index - 2;
             break;
         }
-        m_left = left;
-        m_failure = RecordReadResult::EndedEarly;
-        return m_device.seek(start) ? count : 0;
+        m_next = start;
+        return count;
     }
 
     bool readCyber(QString &cyber)
     {
-        const qint64 count = cyberLineCount();
-        if (count == 0)
-            return false;
         bool first = true;
-        for (qint64 left = count; left > 0; --left) {
+        for (qsizetype left = cyberLineCount(); left > 0; --left) {
             if (!readLine())
                 return false;
             appendLine(cyber, first);
@@ -222,47 +208,37 @@ private:
         return true;
     }
 
-    QIODevice &m_device;
-    qint64 m_left = MaxRecordFileSize; // what the record may still take
-    QByteArray m_line;                 // the line read last, and room for longer ones
-    QByteArrayView m_current;          // that line without its line end, or a part of it
+    QByteArrayView m_bytes;
+    qsizetype m_next = 0;      // where the line after the current one begins
+    QByteArrayView m_current; // the line read last, without its line end, or a part of it
     RecordReadResult::Status m_failure = RecordReadResult::EndedEarly;
-};
-
-// QBuffer reads a line a byte at a time; this one takes it in one piece,
-// straight out of the bytes it was given, which it does not copy.
-class LineBuffer final : public QBuffer
-{
-protected:
-    qint64 readLineData(char *data, qint64 maxSize) override
-    {
-        QByteArrayView rest = QByteArrayView(QBuffer::data()).sliced(std::min(pos(), size()));
-        rest.truncate(std::min<qint64>(maxSize, rest.size()));
-        const qsizetype lf = rest.indexOf('\n');
-        if (lf >= 0)
-            rest.truncate(lf + 1);
-        if (!rest.isEmpty())
-            std::memcpy(data, rest.data(), rest.size());
-        return rest.size();
-    }
 };
 
 } // namespace
 
-RecordReadResult readRecord(QIODevice &device)
+RecordReadResult readRecord(QByteArrayView bytes)
 {
     RecordReadResult result;
-    result.status = RecordParser(device).parse(result.record);
+    result.status = RecordParser(bytes).parse(result.record);
     if (result.status != RecordReadResult::Ok)
         result.record = CharacterRecord();
     return result;
 }
 
-RecordReadResult readRecord(const QByteArray &bytes)
+RecordReadResult readRecord(QIODevice &device)
 {
-    LineBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    return readRecord(buffer);
+    // A record ends within MaxRecordFileSize bytes, so one byte more tells
+    // all: whatever follows stays unread, however large. The buffer is only
+    // reserved at first; what a short file leaves of it is never touched.
+    QByteArray bytes(MaxRecordFileSize + 1, Qt::Uninitialized);
+    qint64 size = 0;
+    while (size < bytes.size()) {
+        const qint64 got = device.read(bytes.data() + size, bytes.size() - size);
+        if (got < 0)
+            return {RecordReadResult::EndedEarly, {}};
+        if (got == 0)
+            break;
+        size += got;
+    }
+    return readRecord(QByteArrayView(bytes).first(size));
 }

@@ -2,7 +2,7 @@
 
 #include "record/CharacterRecord.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 class QIODevice;
 
@@ -20,17 +20,19 @@ struct RecordReadResult
     CharacterRecord record;
 };
 
-// Reads a record from the device's position, line by line. A line ends at LF
-// (or at the end of the device) and loses one CR ahead of that end, so lines
+// Reads a record from a record file's bytes, line by line. A line ends at LF
+// (or at the end of the bytes) and loses one CR ahead of that end, so lines
 // that end in a lone LF, as another editor may leave them, read as well. The
 // lines of a multi-line text come back joined by "\n". Reading stops at the
-// line that ends Notes, and a record read leaves the device right after it.
-// It also stops as soon as the record passes MaxRecordFileSize bytes, having
-// read at most one byte more. The device must be able to seek, as a file or a
-// buffer can: a multi-line Cyber is found by looking ahead and going back.
+// line that ends Notes: whatever follows it is no part of the record. A
+// record is at most MaxRecordFileSize bytes, from its first byte to the end
+// of that line; of the bytes, no more than one past that bound is looked at.
+RecordReadResult readRecord(QByteArrayView bytes);
+// The same, from the device's position. The device is read in one go, up to
+// MaxRecordFileSize + 1 bytes or its end, and is left there, past whatever
+// of that followed the record; it need not be able to seek. A device that
+// cannot be read gives EndedEarly.
 RecordReadResult readRecord(QIODevice &device);
-// The same, from a record file's bytes.
-RecordReadResult readRecord(const QByteArray &bytes);
 
 // Whether a line, without its line end, is one of the seven marker bytes alone.
 bool isMarkerLine(QByteArrayView line);

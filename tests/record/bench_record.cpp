@@ -1,12 +1,14 @@
-// Times writing a full record to bytes and reading it back, beside a floor
-// that does the least any line-based format needs with the same bytes: split
-// them into lines, decode each as 8-bit text, then encode and join them again.
+// Times writing a full record to bytes and reading it back, from the bytes
+// and from a device as Open reads a file, beside a floor that does the least
+// any line-based format needs with the same bytes: split them into lines,
+// decode each as 8-bit text, then encode and join them again.
 // Run a Release build: bench_record [repetitions]
 
 #include "Benchmark.h"
 #include "record/RecordReader.h"
 #include "record/RecordWriter.h"
 
+#include <QBuffer>
 #include <QString>
 #include <QStringList>
 
@@ -87,6 +89,14 @@ int main(int argc, char **argv)
 
     const Timing write = measure(repetitions, [&] { sink = sink + writeRecord(record).size(); });
     const Timing read = measure(repetitions, [&] { sink = sink + readRecord(file).record[CharacterRecord::Notes].size(); });
+    QBuffer device;
+    device.setData(file);
+    const Timing readDevice = measure(repetitions, [&] {
+        if (device.open(QIODevice::ReadOnly)) {
+            sink = sink + readRecord(device).record[CharacterRecord::Notes].size();
+            device.close();
+        }
+    });
     const Timing both = measure(repetitions, [&] {
         sink = sink + readRecord(writeRecord(record)).record[CharacterRecord::Notes].size();
     });
@@ -96,6 +106,7 @@ int main(int argc, char **argv)
                 qint64(file.count('\n')));
     report("write", write, floor);
     report("read", read, floor);
+    report("read from a device", readDevice, floor);
     report("write, then read", both, floor);
     report("floor", floor, floor);
     return 0;

@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes to the record reader. It must never crash, hang or
-// read outside the input; a record it reads must write and read back to
-// itself wherever the format can hold it.
+// Feeds arbitrary bytes to the record reader. Open reads a file's first
+// MaxRecordFileSize + 1 bytes and hands them to this same parser, so this is
+// the path every opened file takes. It must never crash, hang or read outside
+// the input; a record it reads must write and read back to itself wherever
+// the format can hold it.
 
 #include "record/Cp1252.h"
 #include "record/RecordReader.h"
@@ -47,8 +49,8 @@ bool cyberComesBack(const CharacterRecord &record)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // No copy: the reader takes its lines straight out of these bytes, so a
-    // read past the input's end lands outside the fuzzer's buffer.
+    // No copy: the parser's lines are views into these bytes, so a read past
+    // the input's end lands outside the fuzzer's buffer.
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
 
     int unmappable = -1;

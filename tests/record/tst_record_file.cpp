@@ -592,9 +592,9 @@ void TestRecordFile::loadFailures()
         QCOMPARE(load.record, CharacterRecord());
 }
 
-// Any file without an extension may be picked. Reading ends with the line
-// that ends Notes, and one that is no record is turned away on its first
-// line: what follows costs no memory, however large it is.
+// Any file without an extension may be picked. The record ends with the line
+// that ends Notes, and what follows it, however large, costs no more memory
+// than the one read up to the bound takes.
 void TestRecordFile::readingStopsAtTheEndOfTheRecord_data()
 {
     QTest::addColumn<QByteArray>("head"); // then a gibibyte of zero bytes
@@ -636,7 +636,7 @@ void TestRecordFile::readingStopsAtTheEndOfTheRecord()
     QCOMPARE(fromFollowed.record, fromAlone.record);
     if (status == LoadOutcome::Loaded)
         QCOMPARE(firstDifference(fromFollowed.record, fullRecord()), QString());
-    QVERIFY2(followedGrowth <= aloneGrowth + 4 * 1024 * 1024,
+    QVERIFY2(followedGrowth <= aloneGrowth + MaxRecordFileSize + 4 * 1024 * 1024,
              qPrintable(u"%1 kB more"_s.arg((followedGrowth - aloneGrowth) / 1024)));
 }
 

@@ -4,10 +4,12 @@
 #include "record/RecordWriter.h"
 
 #include <QBuffer>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -55,27 +57,26 @@ CharacterRecord taggedRecord()
 }
 
 const QByteArray Ahead = "not the record\r\n";
+const QByteArray After = "what follows\r\n";
 
-// A record file with other lines ahead of it and after it.
-QByteArray surrounded(const QByteArray &file)
+// A record read from a buffer that holds the file with other lines ahead of
+// it and after it, from where the record starts, comes back whole; as all of
+// it lies within the bound, the buffer is read to its end.
+void readSurrounded(const QByteArray &file, const CharacterRecord &expected)
 {
-    return Ahead + file + "what follows\r\n";
-}
-
-// A record read from a device that holds surrounded(file), from where the
-// record starts, comes back whole and leaves the device right after it.
-void readSurrounded(QIODevice &device, const QByteArray &file, const CharacterRecord &expected)
-{
+    QBuffer device;
+    device.setData(Ahead + file + After);
+    QVERIFY(device.open(QIODevice::ReadOnly));
     QVERIFY(device.seek(Ahead.size()));
     const RecordReadResult read = readRecord(device);
     QCOMPARE(read.status, RecordReadResult::Ok);
     QCOMPARE(firstDifference(read.record, expected), QString());
-    QCOMPARE(device.pos(), Ahead.size() + file.size());
+    QVERIFY(device.atEnd());
 }
 
 // A device that hands out at most `chunk` bytes a read, as a pipe or a network
-// file system may: `head`, then `fill` `repeats` times, then `tail`, made up as
-// they are read so that a file of any size costs no memory.
+// file system may, and cannot seek: `head`, then `fill` `repeats` times, then
+// `tail`, made up as they are read so that a file of any size costs no memory.
 class ChunkedDevice : public QIODevice
 {
 public:
@@ -84,22 +85,21 @@ public:
         : m_head(head), m_fill(fill), m_tail(tail), m_chunk(chunk),
           m_size(head.size() + fill.size() * repeats + tail.size())
     {
-        open(QIODevice::ReadOnly);
+        // Unbuffered, so that what it hands out is what the reader asked for.
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
+    bool isSequential() const override { return true; }
     qint64 size() const override { return m_size; }
-
-    bool seek(qint64 pos) override
-    {
-        if (!QIODevice::seek(pos))
-            return false;
-        m_at = pos;
-        return true;
-    }
+    qint64 handedOut() const { return m_at; }
+    // From the read that would go past `at` on, every read fails.
+    void failPast(qint64 at) { m_failPast = at; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
+        if (m_at + std::min(maxSize, m_chunk) > m_failPast)
+            return -1;
         const qint64 count = std::min({maxSize, m_chunk, m_size - m_at});
         for (qint64 i = 0; i < count; ++i, ++m_at)
             data[i] = byteAt(m_at);
@@ -125,6 +125,7 @@ private:
     qint64 m_chunk;
     qint64 m_size;
     qint64 m_at = 0;
+    qint64 m_failPast = std::numeric_limits<qint64>::max();
 };
 
 } // namespace
@@ -153,6 +154,10 @@ private slots:
     void recordSizeBound_data();
     void recordSizeBound();
     void notesOfFiftyMillionLines();
+    void readErrorFails_data();
+    void readErrorFails();
+    void sparseFileReadUpToTheBound_data();
+    void sparseFileReadUpToTheBound();
     void replacedCharactersAreCounted();
 };
 
@@ -469,9 +474,9 @@ void TestRecordFormat::fullRecordRoundTrip()
     QCOMPARE(writeRecord(read.record), file);
 }
 
-// Lines far longer than the reader takes from the file at a time, also where
-// it looks ahead past Cyber, come back whole; from a device it starts where
-// the device stands.
+// Lines of many thousand bytes, also where the reader looks ahead past Cyber,
+// come back whole; from a device it starts where the
+// device stands.
 void TestRecordFormat::longLinesRoundTrip_data()
 {
     QTest::addColumn<int>("field");
@@ -497,10 +502,7 @@ void TestRecordFormat::longLinesRoundTrip()
     QCOMPARE(read.status, RecordReadResult::Ok);
     QCOMPARE(firstDifference(read.record, record), QString());
 
-    QBuffer device;
-    device.setData(surrounded(file));
-    QVERIFY(device.open(QIODevice::ReadOnly));
-    readSurrounded(device, file, record);
+    readSurrounded(file, record);
 }
 
 void TestRecordFormat::everyByteButLineEndsRoundTrips()
@@ -564,9 +566,10 @@ void TestRecordFormat::everyTruncationIsRejected()
     QCOMPARE(lineStarts, lines.size());
 }
 
-// However few bytes the device hands out a read, the record comes back the
-// same, the multi-line Cyber found by looking ahead and going back, and the
-// device stands right after the record.
+// However few bytes the device hands out a read, the one read gathers them
+// all: the record comes back the same, the multi-line Cyber found by looking
+// ahead on a device that cannot go back, and the device is read to its end,
+// all of it lying within the bound.
 void TestRecordFormat::shortReads_data()
 {
     QTest::addColumn<qint64>("chunk");
@@ -598,13 +601,16 @@ void TestRecordFormat::shortReads()
     QFETCH(QByteArray, file);
     QFETCH(CharacterRecord, expected);
 
-    ChunkedDevice device(surrounded(file), chunk);
-    readSurrounded(device, file, expected);
+    ChunkedDevice device(file + After, chunk);
+    const RecordReadResult read = readRecord(device);
+    QCOMPARE(read.status, RecordReadResult::Ok);
+    QCOMPARE(firstDifference(read.record, expected), QString());
+    QCOMPARE(device.handedOut(), device.size());
 }
 
 // A record is at most MaxRecordFileSize bytes, from its first byte to the end
-// of the line that ends Notes, wherever its long text stands. Past the bound
-// the reader stops at once, one byte after it at most.
+// of the line that ends Notes, wherever its long text stands. The reader
+// takes one byte past the bound, and nothing further.
 void TestRecordFormat::recordSizeBound_data()
 {
     QTest::addColumn<int>("field");     // the text made long
@@ -642,16 +648,15 @@ void TestRecordFormat::recordSizeBound()
     if (over == 0) {
         QCOMPARE(read.status, RecordReadResult::Ok);
         QCOMPARE(firstDifference(read.record, record), QString());
-        QCOMPARE(device.pos(), file.size());
     } else {
         QCOMPARE(read.status, RecordReadResult::TooLarge);
         QCOMPARE(read.record, CharacterRecord());
-        QVERIFY2(device.pos() <= MaxRecordFileSize + 1, qPrintable(QString::number(device.pos())));
     }
+    QCOMPARE(device.pos(), MaxRecordFileSize + 1);
 }
 
 // A valid record of 100 MB, Notes being 50 million empty lines, is turned
-// away once it passes the bound, without reading on to its end.
+// away, having read one byte past the bound and nothing further.
 void TestRecordFormat::notesOfFiftyMillionLines()
 {
     QByteArray head = writeRecord(startRecord());
@@ -662,7 +667,57 @@ void TestRecordFormat::notesOfFiftyMillionLines()
     const RecordReadResult read = readRecord(device);
     QCOMPARE(read.status, RecordReadResult::TooLarge);
     QCOMPARE(read.record, CharacterRecord());
-    QVERIFY2(device.pos() <= MaxRecordFileSize + 1, qPrintable(QString::number(device.pos())));
+    QCOMPARE(device.handedOut(), MaxRecordFileSize + 1);
+}
+
+// A device that cannot be read gives no record, even where the part that
+// could not be read lies after the end of one.
+void TestRecordFormat::readErrorFails_data()
+{
+    QTest::addColumn<qint64>("failPast"); // bytes handed out before the reads fail
+
+    const qint64 size = writeRecord(fullRecord()).size();
+    QTest::newRow("on the first read") << qint64(0);
+    QTest::newRow("inside the record") << size / 2;
+    QTest::newRow("after the record") << size + 4;
+}
+
+void TestRecordFormat::readErrorFails()
+{
+    QFETCH(qint64, failPast);
+    ChunkedDevice device(writeRecord(fullRecord()) + After, 4);
+    device.failPast(failPast);
+    const RecordReadResult read = readRecord(device);
+    QCOMPARE(read.status, RecordReadResult::EndedEarly);
+    QCOMPARE(read.record, CharacterRecord());
+}
+
+// A file of 2 GiB, all but its head a hole of zero bytes, is read no further
+// than one byte past the bound, whatever its head holds.
+void TestRecordFormat::sparseFileReadUpToTheBound_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("no record") << QByteArray() << int(RecordReadResult::NotARecord);
+    QTest::newRow("the marker line, then no line end") << R + "\r\n" << int(RecordReadResult::TooLarge);
+    QTest::newRow("a record") << writeRecord(fullRecord()) << int(RecordReadResult::Ok);
+}
+
+void TestRecordFormat::sparseFileReadUpToTheBound()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, status);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QCOMPARE(file.write(head), head.size());
+    if (!file.resize(qint64(2) << 30))
+        QSKIP("no file of 2 GiB can be made here");
+    QVERIFY(file.seek(0));
+
+    const RecordReadResult read = readRecord(file);
+    QCOMPARE(int(read.status), status);
+    QCOMPARE(file.pos(), MaxRecordFileSize + 1);
 }
 
 void TestRecordFormat::replacedCharactersAreCounted()
