@@ -1577,9 +1577,10 @@ private slots:
             for (const char *control : {row.box, row.tab})
                 QTest::addRow("%s again behind %s, from %s", section, row.tab, control)
                     << steps << QString(control) << QStringList{section} << control << row.behind;
-            // The Open panel shown and put away again leaves the window with the focus.
+            // The Open panel came while the window had the focus, and gives
+            // it back when put away.
             QTest::addRow("%s again behind %s, from the window", section, row.tab)
-                << (steps + QStringList{"Open", "Cancel"}) << QString() << QStringList{section} << "window"
+                << QStringList{"Open", section, row.tab, "Cancel"} << QString() << QStringList{section} << "window"
                 << row.behind;
         }
         // Gear's own panel comes in front of the tab's: the tab's box is covered.
@@ -1655,9 +1656,10 @@ private slots:
         QCOMPARE(g.tabRound(6, true), (QStringList{"Drive1", "Command21", "Command22", "Dir1", "File1", "Drive1"}));
         QCOMPARE(g.tabRound(6, false), (QStringList{"File1", "Dir1", "Command22", "Command21", "Drive1", "File1"}));
 
-        // Cancel: the panel holds the keys no more.
+        // Cancel: the panel holds the keys no more, and gives the focus back
+        // to the tab button that had it, or else to the window.
         QCOMPARE(g.run({"Cancel"}), QString());
-        QCOMPARE(g.focus(), "window");
+        QCOMPARE(g.focus(), tabNamedOrNull(steps.value(steps.size() - 1)) ? steps.last() : QStringLiteral("window"));
         g.press(Qt::Key_Tab);
         QVERIFY(!g.focusIn({"OpenFile"}));
     }
