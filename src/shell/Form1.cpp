@@ -65,7 +65,7 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
     // Every operation that hides or covers controls (power, Main, sections,
     // tabs, the Open panel) leaves no control that cannot be seen with the
     // keyboard. The Open panel takes the keys while it is shown, its file
-    // list first.
+    // list first, and gives them back when it hides.
     m_guard = new FocusGuard(*this);
     m_guard->holdKeysWhileShown(*control("OpenFile"), *control("File1"));
     Form_Load();
