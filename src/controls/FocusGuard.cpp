@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QRegion>
 #include <QWidget>
 
@@ -31,9 +30,8 @@ bool isCovered(const QWidget &control)
 
 FocusGuard::FocusGuard(QWidget &window) : QObject(&window), m_window(window)
 {
-    // Show, Hide and key events go to the control itself, never to the
-    // window: the application's filter sees them all, controls made later
-    // included.
+    // Show and Hide events go to the control itself, never to the window:
+    // the application's filter sees them all, controls made later included.
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -41,6 +39,8 @@ void FocusGuard::holdKeysWhileShown(QWidget &panel, QWidget &first)
 {
     m_holdingPanel = &panel;
     m_holdingFirst = &first;
+    m_holding = panel.isVisible();
+    m_giveBackTo = nullptr;
 }
 
 bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
@@ -48,31 +48,12 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
     if (!watched->isWidgetType())
         return false;
     auto *control = static_cast<QWidget *>(watched);
-    switch (event->type()) {
     // A spontaneous Show or Hide comes from the window system (the window
     // minimised and restored), which leaves the controls as they are.
-    case QEvent::Hide:
-        if (!event->spontaneous())
-            controlHidden(control);
-        break;
-    case QEvent::Show:
-        if (!event->spontaneous())
-            controlShown(control);
-        break;
-    case QEvent::KeyPress: {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        // Ctrl+Tab and Alt+Tab are no focus keys, for Qt either.
-        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            && (control == &m_window || belongsToWindow(control))) {
-            moveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    if (event->type() == QEvent::Hide && !event->spontaneous())
+        controlHidden(control);
+    else if (event->type() == QEvent::Show && !event->spontaneous())
+        controlShown(control);
     return false;
 }
 
@@ -82,10 +63,19 @@ bool FocusGuard::belongsToWindow(const QWidget *control) const
     return control != &m_window && m_window.isVisible() && m_window.isAncestorOf(control);
 }
 
+bool FocusGuard::inPanel(const QWidget *control) const
+{
+    return control && m_holdingPanel && (control == m_holdingPanel || m_holdingPanel->isAncestorOf(control));
+}
+
 void FocusGuard::controlHidden(QWidget *control)
 {
     if (!belongsToWindow(control))
         return;
+    if (control == m_holdingPanel && m_holding) {
+        panelHidden();
+        return;
+    }
     // The window's focus control, whether or not the window is active: it is
     // the one that takes the keys once the window is active again. Qt sends
     // the Hide event before it looks for another control to take the focus,
@@ -99,6 +89,8 @@ void FocusGuard::controlShown(QWidget *control)
 {
     if (!belongsToWindow(control))
         return;
+    if (!m_holding && inPanel(control) && m_holdingPanel->isVisible())
+        panelShowing();
     if (control == m_holdingPanel && m_holdingFirst && canTakeTab(m_holdingFirst)) {
         m_holdingFirst->setFocus(Qt::OtherFocusReason);
         return;
@@ -109,23 +101,54 @@ void FocusGuard::controlShown(QWidget *control)
         m_window.setFocus(Qt::OtherFocusReason);
 }
 
-void FocusGuard::moveFocus(bool forward)
+void FocusGuard::panelShowing()
+{
+    // The panel's controls get their Show events before the panel gets its
+    // own, and the first of them already covers the control with the focus,
+    // which then loses it: the control to give it back to is taken here, at
+    // the first Show event of the panel or of a control in it.
+    m_holding = true;
+    QWidget *focus = m_window.focusWidget();
+    m_giveBackTo = focus != &m_window && !inPanel(focus) ? focus : nullptr;
+}
+
+void FocusGuard::panelHidden()
+{
+    m_holding = false;
+    QWidget *back = m_giveBackTo;
+    m_giveBackTo = nullptr;
+    // A control that the user chose outside the panel meanwhile keeps it.
+    QWidget *focus = m_window.focusWidget();
+    if (focus && focus != &m_window && !inPanel(focus))
+        return;
+    if (back && canBeSeen(back))
+        back->setFocus(Qt::OtherFocusReason);
+    else if (focus && focus != &m_window)
+        m_window.setFocus(Qt::OtherFocusReason);
+}
+
+bool FocusGuard::moveFocus(bool next)
 {
     // Qt's own order, the window's focus chain, with what cannot be seen left out.
     QWidget *from = m_window.focusWidget() ? m_window.focusWidget() : &m_window;
-    const auto step = [forward](QWidget *w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    const auto step = [next](QWidget *w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
     for (QWidget *w = step(from); w && w != from; w = step(w)) {
         if (canTakeTab(w)) {
-            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
         }
     }
+    return true;
+}
+
+bool FocusGuard::canBeSeen(const QWidget *control) const
+{
+    return control->isVisible() && control->isEnabled() && belongsToWindow(control) && !isCovered(*control);
 }
 
 bool FocusGuard::canTakeTab(const QWidget *control) const
 {
-    if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || control->focusProxy()
-        || !control->isVisible() || !control->isEnabled() || !belongsToWindow(control) || isCovered(*control))
+    if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || control->focusProxy() || !canBeSeen(control))
         return false;
     const bool held = m_holdingPanel && m_holdingPanel->isVisible();
     return !held || m_holdingPanel->isAncestorOf(control);

@@ -15,8 +15,13 @@ class QWidget;
 // button that cannot be seen. Whenever a control of the window with the
 // focus, or a control around it, is hidden or becomes covered, the guard
 // gives the focus to the window itself: keys then reach nothing until the
-// user clicks or tabs to a control that can be seen. Tab and Shift+Tab always
-// move the focus, and only between controls that can be seen.
+// user clicks or tabs to a control that can be seen.
+//
+// Every move of the focus along the window's chain (Tab, Shift+Tab, the arrow
+// keys on a button, a disabled control passing the focus on) reaches the
+// window's QWidget::focusNextPrevChild(), as each control hands the move up
+// to its window. The window hands it on to moveFocus(), which goes only to
+// controls that can be seen.
 class FocusGuard : public QObject
 {
     Q_OBJECT
@@ -25,9 +30,16 @@ public:
     explicit FocusGuard(QWidget &window);
 
     // While panel is shown it holds the keyboard, as a dialog would: showing
-    // it gives the focus to first, and Tab and Shift+Tab go round the panel's
-    // own controls only.
+    // it gives the focus to first, and the focus moves round the panel's own
+    // controls only. Hidden again, it gives the focus back to the control
+    // that had it before, if that one can still be seen, otherwise to the
+    // window.
     void holdKeysWhileShown(QWidget &panel, QWidget &first);
+
+    // The next (or previous) control in the window's focus chain that can be
+    // seen takes the focus; with none, it stays where it is. Always true: the
+    // move is done, and a Tab key types nothing.
+    bool moveFocus(bool next);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,12 +48,19 @@ private:
     bool belongsToWindow(const QWidget *control) const;
     void controlHidden(QWidget *control);
     void controlShown(QWidget *control);
-    void moveFocus(bool forward);
+    void panelShowing();
+    void panelHidden();
+    bool canBeSeen(const QWidget *control) const;
     bool canTakeTab(const QWidget *control) const;
+    bool inPanel(const QWidget *control) const;
 
     QWidget &m_window;
     QPointer<QWidget> m_holdingPanel;
     QPointer<QWidget> m_holdingFirst;
+    // Whether the holding panel is shown, as far as the guard has seen.
+    bool m_holding = false;
+    // The control that had the focus when the holding panel came.
+    QPointer<QWidget> m_giveBackTo;
 };
 
 // Whether no point of a shown control can be seen or clicked: every point of

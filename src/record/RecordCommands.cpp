@@ -11,6 +11,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 // The path label's short form of a path after an Open, counted in
@@ -181,5 +183,13 @@ bool RecordCommands::load()
     for (int field = 0; field < CharacterRecord::FieldCount; ++field)
         setBoxText(m_boxes[field], loaded.record.fields[field]);
     m_tables.loadFrom(loaded.record);
+
+    // The box that the user was in before the Open panel came has the focus
+    // back: typing goes on after its new value. A single-line box's new text
+    // leaves the cursor at its end already, a multi-line box's at its start.
+    QWidget *focus = m_panel->window()->focusWidget();
+    if (auto *multi = qobject_cast<MultiLineBox *>(focus);
+        multi && std::find(m_boxes.cbegin(), m_boxes.cend(), focus) != m_boxes.cend())
+        multi->moveCursor(QTextCursor::End);
     return true;
 }

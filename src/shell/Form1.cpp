@@ -61,9 +61,9 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
     // Every operation that hides or covers controls (power, Main, sections,
     // tabs, the Open panel) leaves no control that cannot be seen with the
     // keyboard. The Open panel takes the keys while it is shown, its file
-    // list first.
-    auto *guard = new FocusGuard(*this);
-    guard->holdKeysWhileShown(*control("OpenFile"), *control("File1"));
+    // list first, and gives them back when it hides.
+    m_guard = new FocusGuard(*this);
+    m_guard->holdKeysWhileShown(*control("OpenFile"), *control("File1"));
     Form_Load();
 }
 
@@ -98,4 +98,9 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     event->accept();
     QCoreApplication::quit();
+}
+
+bool Form1::focusNextPrevChild(bool next)
+{
+    return m_guard->moveFocus(next);
 }

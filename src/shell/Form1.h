@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 class Dialogs;
+class FocusGuard;
 class RecordCommands;
 class RecordTableEditor;
 
@@ -66,6 +67,9 @@ protected:
     // window ends it itself: a close from the window manager or the session
     // ends the program, nothing asked or saved.
     void closeEvent(QCloseEvent *event) override;
+    // Every move of the focus along the window's chain ends here, whichever
+    // control or key asked for it: the guard takes it only to what can be seen.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildScreen();
@@ -95,6 +99,7 @@ private:
     void givePicture(const char *button, const char *store) const;
 
     Dialogs &m_dialogs;
+    FocusGuard *m_guard = nullptr;
     RecordCommands *m_record = nullptr;
     RecordTableEditor *m_contacts = nullptr;
     RecordTableEditor *m_lifestyles = nullptr;

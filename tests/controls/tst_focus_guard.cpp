@@ -13,6 +13,19 @@
 
 namespace {
 
+// A window that hands every move of its focus chain to its guard, as the
+// program's window does.
+class GuardedWindow : public QWidget
+{
+public:
+    GuardedWindow() : guard(new FocusGuard(*this)) {}
+
+    FocusGuard *const guard;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return guard->moveFocus(next); }
+};
+
 // A window: a panel holding an inner panel with box A and box B beside it,
 // box C on the window itself, a second panel with box D, and a button.
 struct Window
@@ -20,7 +33,6 @@ struct Window
     Window()
     {
         window.setObjectName("window");
-        new FocusGuard(window);
         // Made after the guard: it watches the controls made later as well.
         make<QWidget>("panel", &window, QRect(0, 0, 200, 100));
         make<QWidget>("inner", named("panel"), QRect(0, 0, 200, 50));
@@ -64,7 +76,7 @@ struct Window
         return visited;
     }
 
-    QWidget window;
+    GuardedWindow window;
 };
 
 } // namespace
@@ -373,10 +385,8 @@ private slots:
     void aHoldingPanelKeepsTab()
     {
         Window w;
-        auto *guard = w.window.findChild<FocusGuard *>();
-        QVERIFY(guard);
         w.named("panel")->hide();
-        guard->holdKeysWhileShown(*w.named("panel"), *w.named("B"));
+        w.window.guard->holdKeysWhileShown(*w.named("panel"), *w.named("B"));
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         w.named("C")->setFocus();
 
@@ -392,13 +402,109 @@ private slots:
         QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
         QCOMPARE(w.focus(), "A");
 
-        // Hidden, it holds nothing.
+        // Hidden, it holds nothing, and C, which had the focus before it
+        // came, has it again.
         w.named("panel")->hide();
-        QCOMPARE(w.focus(), "window");
-        QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
         QCOMPARE(w.focus(), "C");
         QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
         QCOMPARE(w.focus(), "D");
+    }
+
+    // Hidden, the holding panel gives the focus back to the control that had
+    // it when the panel came, if that one can still be seen; else the window
+    // takes it. The panel lies over C and the button, so C loses the focus
+    // as soon as the panel's first control shows.
+    void aHoldingPanelGivesTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("focused"); // before the panel comes
+        QTest::addColumn<QString>("meanwhile"); // done while it is shown
+        QTest::addColumn<QString>("after"); // it is hidden
+        QTest::newRow("C, under the panel") << "C" << "" << "C";
+        QTest::newRow("A, beside it") << "A" << "" << "A";
+        QTest::newRow("the window") << "window" << "" << "window";
+        QTest::newRow("C hidden meanwhile") << "C" << "hide C" << "window";
+        QTest::newRow("C disabled meanwhile") << "C" << "disable C" << "window";
+        QTest::newRow("C covered meanwhile") << "C" << "cover C" << "window";
+        QTest::newRow("A's panel hidden meanwhile") << "A" << "hide panel" << "window";
+        // A control chosen outside the panel keeps the focus.
+        QTest::newRow("A clicked meanwhile") << "C" << "click A" << "A";
+        QTest::newRow("C hidden, A clicked meanwhile") << "C" << "hide C, click A" << "A";
+    }
+
+    void aHoldingPanelGivesTheFocusBack()
+    {
+        QFETCH(QString, focused);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, after);
+        Window w;
+        w.make<QWidget>("holder", &w.window, QRect(0, 100, 220, 40));
+        w.make<QLineEdit>("E", w.named("holder"), QRect(100, 10, 80, 20));
+        auto *holder = w.named("holder");
+        holder->hide();
+        w.window.guard->holdKeysWhileShown(*holder, *w.named("E"));
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.named(focused)->setFocus();
+        QCOMPARE(w.focus(), focused);
+
+        holder->show();
+        QCOMPARE(w.focus(), "E");
+        if (meanwhile.contains("hide C"))
+            w.named("C")->hide();
+        if (meanwhile == "disable C")
+            w.named("C")->setEnabled(false);
+        if (meanwhile == "cover C") {
+            w.make<QWidget>("cover", &w.window, QRect(0, 105, 90, 30));
+            w.named("cover")->show();
+        }
+        if (meanwhile == "hide panel")
+            w.named("panel")->hide();
+        if (meanwhile.contains("click A")) {
+            QTest::mouseClick(w.named("A"), Qt::LeftButton);
+            QCOMPARE(w.focus(), "A");
+        }
+        holder->hide();
+
+        QCOMPARE(w.focus(), after);
+        QCOMPARE(w.window.focusWidget(), w.named(after));
+        // Typing goes on where the focus came back to.
+        for (const char letter : {'x', 'y'})
+            QTest::keyClick(w.window.windowHandle(), letter);
+        for (const char *name : {"A", "B", "C", "D", "E"})
+            QCOMPARE(qobject_cast<QLineEdit *>(w.named(name))->text(), after == name ? "xy" : "");
+    }
+
+    // Moves of the focus other than by Tab: the arrow keys on a button, and
+    // a control with the focus disabled. They pass over covered controls as
+    // Tab does: the panel with A and B is covered.
+    void otherMovesGoOnlyWhereItCanBeSeen_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key"); // none: the control is disabled
+        QTest::addColumn<QString>("after");
+        QTest::newRow("button, Right") << "button" << int(Qt::Key_Right) << "C";
+        QTest::newRow("button, Down") << "button" << int(Qt::Key_Down) << "C";
+        QTest::newRow("button, Left") << "button" << int(Qt::Key_Left) << "D";
+        QTest::newRow("button, Up") << "button" << int(Qt::Key_Up) << "D";
+        QTest::newRow("button, disabled") << "button" << 0 << "C";
+    }
+
+    void otherMovesGoOnlyWhereItCanBeSeen()
+    {
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(QString, after);
+        Window w;
+        w.make<QWidget>("cover", &w.window, QRect(0, 0, 200, 100));
+        w.named("cover")->show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.named(focused)->setFocus();
+
+        if (key)
+            QTest::keyClick(w.window.windowHandle(), Qt::Key(key));
+        else
+            w.named(focused)->setEnabled(false);
+
+        QCOMPARE(w.focus(), after);
     }
 };
 

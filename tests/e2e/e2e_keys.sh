@@ -7,8 +7,10 @@
 # Enter on a shown tab button choose its tab. Keys typed with the Open panel
 # over Stats, and with Skills in front of the Stats panels, reach no field
 # behind them: the file saved again holds only what was typed where it could
-# be seen. Each screen is saved as a PNG in the output directory, for a look
-# by eye.
+# be seen. Started afresh: Right on the Open panel's Cancel button keeps the
+# focus on the panel, so letters typed then leave the Name under it as it
+# was, and after Cancel typing goes on in the Name. Each screen is saved as a
+# PNG in the output directory, for a look by eye.
 #
 # Usage: e2e_keys.sh KELTAB OUTPUT_DIR
 set -euo pipefail
@@ -141,18 +143,18 @@ type_keys Hidden
 press_keys Tab
 type_keys T2
 shot open_panel_typed
-click "${cancel_button[@]}"
-# Skills in front of the Stats panels that come back behind it: Tab from its
-# tab button, then from the window (the Open panel shown and put away).
+# Skills chosen behind the panel hides the Name, so Cancel gives the focus
+# to the window, not back to the Name. Skills in front of the Stats panels
+# that come back behind it: Tab from the window, then from its tab button.
 click "${skills_tab[@]}"
-click "${stats_button[@]}"
-press_keys Tab
-type_keys k
-click "${open_label[@]}"
 click "${cancel_button[@]}"
 click "${stats_button[@]}"
 press_keys Tab
 type_keys m
+click "${skills_tab[@]}"
+click "${stats_button[@]}"
+press_keys Tab
+type_keys k
 pointer_to "${case_point[@]}"
 shot skills_in_front_typed
 
@@ -169,9 +171,48 @@ within 50 cmp -s "$expected" "$saved" || {
 echo "keys behind the Open panel and behind Skills reached no field there"
 
 # --- Close.
-pointer_to "${close_button[@]}"
-xdotool mousedown 1
-sleep 0.2
-xdotool mouseup 1
-expect_program_ends "Close was released over it"
+close_program() {
+    pointer_to "${close_button[@]}"
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mouseup 1
+    expect_program_ends "Close was released over it"
+}
+close_program
+
+# --- A fresh start. The arrow keys move the focus as Tab does: from the Open
+# panel's Cancel button, Right stays on the panel, and no letter reaches the
+# Name under it. Cancel gives the focus back to the Name, where typing goes on.
+start_in_records
+click "${power[@]}"
+click "${stats_button[@]}"
+click "${name_box[@]}"
+type_keys Ann
+click "${open_label[@]}"
+press_keys Tab Tab Tab Right
+type_keys ZZ
+shot arrow_on_open_panel
+click "${cancel_button[@]}"
+save_as "arrows"
+expected="$out/e2e_keys_arrows_expected"
+record_bytes name=Ann >"$expected"
+cmp -s "$expected" "$records/arrows" || {
+    cp "$records/arrows" "$out/e2e_keys_arrows_written"
+    fail "the file differs from $expected: see $out/e2e_keys_arrows_written"
+}
+echo "Right from the Open panel's Cancel button reached no field under the panel"
+
+type_keys e
+pointer_to "${case_point[@]}"
+shot arrows_typed_after_cancel
+expected="$out/e2e_keys_arrows_again_expected"
+record_bytes name=Anne >"$expected"
+click "${save_label[@]}"
+within 50 cmp -s "$expected" "$records/arrows" || {
+    cp "$records/arrows" "$out/e2e_keys_arrows_again_written"
+    fail "the file differs from $expected: see $out/e2e_keys_arrows_again_written"
+}
+echo "after Cancel and Save, typing went on in the Name"
+
+close_program
 echo PASS

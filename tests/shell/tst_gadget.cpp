@@ -2,10 +2,13 @@
 // gives them: Power, Main and Close, the section buttons and their pictures,
 // the tabs, dragging the window by its case, and what the keys reach.
 
+#include "controls/FocusGuard.h"
 #include "controls/ImageControl.h"
 #include "controls/ListBox.h"
 #include "controls/PushButton.h"
 #include "controls/TextBoxes.h"
+#include "record/CharacterRecord.h"
+#include "record/RecordFile.h"
 #include "shell/Form1.h"
 #include "shell/Look.h"
 #include "support/FakeDialogs.h"
@@ -221,6 +224,29 @@ public:
         box->scrollToItem(item);
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
                           box->viewport()->mapTo(&form, box->visualItemRect(item).center()));
+    }
+
+    // A press on a push button, let go off it: the button takes the focus
+    // and is not clicked.
+    void focusWithoutClick(const char *name)
+    {
+        QWidget *target = form.control(name);
+        QWindow *window = form.windowHandle();
+        const QPoint centre = target->mapTo(&form, target->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, centre);
+        QTest::mouseMove(window, centre + QPoint(0, 60));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre + QPoint(0, 60));
+    }
+
+    // Chooses the file of that name in the Open panel's file list.
+    bool chooseFile(const QString &name)
+    {
+        auto *files = form.control<QListWidget>("File1");
+        const auto found = files->findItems(name, Qt::MatchExactly);
+        if (found.size() != 1)
+            return false;
+        clickEntry("File1", files->row(found.first()));
+        return files->currentItem() == found.first();
     }
 
     // The name of the control that has the keyboard focus, "window" for the
@@ -454,6 +480,17 @@ const Focusable Focusables[] = {
 // directory of the test.
 const char *const PlainFile = "plain";
 
+// The name of a record file there, and the value that it holds for the
+// field shown in a box ("" for a box of no field).
+const char *const RecordSheet = "sheet";
+QString sheetValue(const QString &box)
+{
+    for (int field = 0; field < CharacterRecord::FieldCount; ++field)
+        if (box == QLatin1String(fieldBoxName(CharacterRecord::Field(field))))
+            return QStringLiteral("loaded %1").arg(field);
+    return {};
+}
+
 } // namespace
 
 class TestGadget : public QObject
@@ -469,6 +506,10 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.write("no record\r\n");
         plain.close();
+        CharacterRecord sheet;
+        for (int field = 0; field < CharacterRecord::FieldCount; ++field)
+            sheet.fields[field] = sheetValue(fieldBoxName(CharacterRecord::Field(field)));
+        QCOMPARE(saveRecordFile(m_workingDir.filePath(RecordSheet), sheet), SaveOutcome::Saved);
         QVERIFY(QDir::setCurrent(m_workingDir.path()));
     }
 
@@ -1331,10 +1372,7 @@ private slots:
 
         for (const QString &step : hide) {
             if (step == PlainFile) {
-                auto *files = g.form.control<QListWidget>("File1");
-                const auto found = files->findItems(step, Qt::MatchExactly);
-                QCOMPARE(found.size(), 1);
-                g.clickEntry("File1", files->row(found.first()));
+                QVERIFY(g.chooseFile(step));
             } else {
                 QCOMPARE(g.run({step}), QString());
             }
@@ -1461,12 +1499,7 @@ private slots:
         QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
         auto *target = g.form.control<QPushButton>(button.toLatin1().constData());
         QSignalSpy clicked(target, &QPushButton::clicked);
-        // Pressed and let go off the button: it has the focus and was not clicked.
-        QWindow *window = g.form.windowHandle();
-        const QPoint centre = target->mapTo(&g.form, target->rect().center());
-        QTest::mousePress(window, Qt::LeftButton, {}, centre);
-        QTest::mouseMove(window, centre + QPoint(0, 60));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, centre + QPoint(0, 60));
+        g.focusWithoutClick(button.toLatin1().constData());
         QCOMPARE(g.focus(), button);
         QCOMPARE(clicked.count(), 0);
         const Snapshot before = g.snapshot();
@@ -1577,9 +1610,10 @@ private slots:
             for (const char *control : {row.box, row.tab})
                 QTest::addRow("%s again behind %s, from %s", section, row.tab, control)
                     << steps << QString(control) << QStringList{section} << control << row.behind;
-            // The Open panel shown and put away again leaves the window with the focus.
+            // The Open panel came while the window had the focus, and gives
+            // it back when put away.
             QTest::addRow("%s again behind %s, from the window", section, row.tab)
-                << (steps + QStringList{"Open", "Cancel"}) << QString() << QStringList{section} << "window"
+                << QStringList{"Open", section, row.tab, "Cancel"} << QString() << QStringList{section} << "window"
                 << row.behind;
         }
         // Gear's own panel comes in front of the tab's: the tab's box is covered.
@@ -1655,11 +1689,244 @@ private slots:
         QCOMPARE(g.tabRound(6, true), (QStringList{"Drive1", "Command21", "Command22", "Dir1", "File1", "Drive1"}));
         QCOMPARE(g.tabRound(6, false), (QStringList{"File1", "Dir1", "Command22", "Command21", "Drive1", "File1"}));
 
-        // Cancel: the panel holds the keys no more.
+        // Cancel: the panel holds the keys no more, and gives the focus back
+        // to the tab button that had it, or else to the window.
         QCOMPARE(g.run({"Cancel"}), QString());
-        QCOMPARE(g.focus(), "window");
+        QCOMPARE(g.focus(), tabNamedOrNull(steps.value(steps.size() - 1)) ? steps.last() : QStringLiteral("window"));
         g.press(Qt::Key_Tab);
         QVERIFY(!g.focusIn({"OpenFile"}));
+    }
+
+    // ---- The arrow keys move the focus as Tab does ----
+
+    // A push button with the focus moves it on with the arrow keys. Behind a
+    // panel in front, the Open panel or a section's panel over another of its
+    // section, no box takes the focus or a letter that way, and while the
+    // Open panel is shown the focus stays on it.
+    void arrowKeysReachNoCoveredControl_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("button"); // given the focus without a click
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("behind"); // shown, and lying behind the panel in front
+        const struct
+        {
+            const char *key;
+            int code;
+        } keys[] = {{"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}};
+        const auto rows = [&](const QString &where, const QStringList &steps, const QStringList &buttons,
+                              const QStringList &behind) {
+            for (const QString &button : buttons)
+                for (const auto &k : keys)
+                    QTest::addRow("%s, %s, %s", qPrintable(where), qPrintable(button), k.key)
+                        << steps << button << k.code << behind;
+        };
+        const auto tabsOf = [](int section) {
+            QStringList buttons;
+            for (const Tab &tab : Tabs)
+                if (tab.section == section)
+                    buttons << tab.button;
+            return buttons;
+        };
+        for (int s = 1; s <= 5; ++s) {
+            QStringList behind;
+            for (const QString &name : Sections[s].first)
+                if (!tabNamedOrNull(name))
+                    behind << name;
+            rows(QStringLiteral("Open panel over %1").arg(Sections[s].name), {Sections[s].name, "Open"},
+                 QStringList{"Command21", "Command22"} + tabsOf(s), behind);
+        }
+        rows("Stats again behind Skills", {"Stats", "Command2", "Stats"}, tabsOf(3), {"Character", "Attributes"});
+        rows("Gear again behind Weapons", {"Gear", "Command20", "Gear"}, tabsOf(4), {"Weapons"});
+        rows("Assets again behind Vehicles", {"Assets", "Command16", "Assets"},
+             tabsOf(2) + QStringList{"Command12", "Command14", "Command13"}, {"Contacts"});
+    }
+
+    void arrowKeysReachNoCoveredControl()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QStringList, behind);
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
+        g.focusWithoutClick(button.toLatin1().constData());
+        QCOMPARE(g.focus(), button);
+        for (const QString &name : behind)
+            QVERIFY2(g.shown(name.toLatin1().constData()), qPrintable(name + " is not shown"));
+        const bool held = g.shown("OpenFile");
+        const QMap<QString, QString> values = g.valuesIn(behind);
+        const QStringList messages = g.dialogs.messages;
+
+        // What is wrong with where the focus is, if anything.
+        const auto misplaced = [&]() -> QString {
+            const QString focus = g.focus();
+            if (g.focusIn(behind))
+                return focus + " behind the panel in front has the focus";
+            const QWidget *control = focus == "window" ? nullptr : g.form.control(focus.toLatin1().constData());
+            if (control && (!control->isVisible() || isCovered(*control)))
+                return focus + " cannot be seen and has the focus";
+            if (held && !g.focusIn({"OpenFile"}))
+                return focus + " outside the Open panel has the focus";
+            return {};
+        };
+        for (int i = 0; i < 6; ++i) {
+            g.press(Qt::Key(key));
+            QVERIFY2(misplaced().isEmpty(), qPrintable(misplaced() + ", after the arrow key"));
+            g.type("q");
+            QVERIFY2(misplaced().isEmpty(), qPrintable(misplaced() + ", after a letter"));
+        }
+
+        QCOMPARE(changedValues(values, g.valuesIn(behind)), QStringList());
+        QCOMPARE(g.dialogs.messages, messages);
+        QCOMPARE(g.shown("OpenFile"), held);
+    }
+
+    // Between controls that can be seen, the arrow keys on a push button go
+    // on moving the focus: Right and Down to the next one, Left and Up back.
+    void arrowKeysMoveBetweenShownControls_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Attributes, Right") << QStringList{"Stats"} << "Command6" << int(Qt::Key_Right) << "Command2";
+        QTest::newRow("Skills, Left") << QStringList{"Stats"} << "Command2" << int(Qt::Key_Left) << "Command6";
+        QTest::newRow("Spells, Down") << QStringList{"Stats"} << "Command7" << int(Qt::Key_Down) << "Command8";
+        QTest::newRow("Adept, Up") << QStringList{"Stats"} << "Command8" << int(Qt::Key_Up) << "Command7";
+        QTest::newRow("Gear, Right") << QStringList{"Gear"} << "Command19" << int(Qt::Key_Right) << "Command20";
+        QTest::newRow("Deck, Left") << QStringList{"Gear"} << "Command18" << int(Qt::Key_Left) << "Command20";
+        QTest::newRow("Contacts, Right") << QStringList{"Assets"} << "Command15" << int(Qt::Key_Right) << "Command16";
+        QTest::newRow("contacts New Record, Right")
+            << QStringList{"Assets"} << "Command23" << int(Qt::Key_Right) << "Command5";
+        QTest::newRow("contacts New Record, Left")
+            << QStringList{"Assets"} << "Command23" << int(Qt::Key_Left) << "Command4";
+        QTest::newRow("Open panel, Open, Right") << QStringList{"Open"} << "Command21" << int(Qt::Key_Right) << "Command22";
+        QTest::newRow("Open panel, Cancel, Left") << QStringList{"Open"} << "Command22" << int(Qt::Key_Left) << "Command21";
+        QTest::newRow("Open panel, Cancel, Right, round the panel")
+            << QStringList{"Stats", "Open"} << "Command22" << int(Qt::Key_Right) << "Dir1";
+        // Behind Skills in front, the Stats panels are passed over either way.
+        QTest::newRow("Stats again behind Skills, Cyber, Right")
+            << QStringList{"Stats", "Command2", "Stats"} << "Command3" << int(Qt::Key_Right) << "Text22";
+        QTest::newRow("Stats again behind Skills, Attributes, Left")
+            << QStringList{"Stats", "Command2", "Stats"} << "Command6" << int(Qt::Key_Left) << "Text22";
+    }
+
+    void arrowKeysMoveBetweenShownControls()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, after);
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
+        g.focusWithoutClick(button.toLatin1().constData());
+        QCOMPARE(g.focus(), button);
+        const Snapshot before = g.snapshot();
+
+        g.press(Qt::Key(key));
+
+        QCOMPARE(g.focus(), after);
+        QCOMPARE(changed(before, g.snapshot()), QStringList());
+    }
+
+    // ---- The focus comes back after the Open panel ----
+
+    // Cancel, or Open, gives the focus back to the box that had it when the
+    // panel came, and typing goes on there: after Open, after the box's
+    // loaded value. A box that is hidden or covered by then, or no box at
+    // all, leaves the focus with the window, and keys change nothing.
+    void focusComesBackAfterTheOpenPanel_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("box"); // given the focus by a click, and "ab" typed; none: the window
+        QTest::addColumn<QStringList>("meanwhile"); // while the panel is shown
+        QTest::addColumn<QString>("file"); // opened; none: Cancel
+        QTest::addColumn<bool>("back"); // whether the box has the focus again
+        const struct
+        {
+            const char *label;
+            QStringList steps;
+            const char *box;
+        } boxes[] = {
+            {"Notes text", {"Notes"}, "Text1"},
+            {"contact Name", {"Assets"}, "Text26"},
+            {"lifestyle Notes", {"Assets", "Command17"}, "Text29"},
+            {"Name", {"Stats"}, "Text5"},
+            {"Reaction", {"Stats"}, "Text21"},
+            {"Skills text", {"Stats", "Command2"}, "Text22"},
+            {"Gear text", {"Gear"}, "Text48"},
+            {"Weapons text", {"Gear", "Command20"}, "Text47"},
+            {"deck Type", {"Gear", "Command18"}, "Text44"},
+            {"number of dice", {"Roll"}, "Text2"},
+        };
+        for (const auto &b : boxes) {
+            QTest::addRow("%s, Cancel", b.label) << b.steps << QString(b.box) << QStringList{} << QString() << true;
+            QTest::addRow("%s, Open", b.label) << b.steps << QString(b.box) << QStringList{} << QString(RecordSheet)
+                                               << true;
+        }
+        QTest::newRow("Name, Open of a file that is no record")
+            << QStringList{"Stats"} << "Text5" << QStringList{} << QString(PlainFile) << true;
+        // A tab or a section chosen behind the panel; a tab button clicked
+        // takes the focus, which the panel's own button takes next.
+        QTest::newRow("Name, Skills chosen, Cancel")
+            << QStringList{"Stats"} << "Text5" << QStringList{"Command2"} << QString() << false;
+        QTest::newRow("Name, Skills chosen, Open")
+            << QStringList{"Stats"} << "Text5" << QStringList{"Command2"} << QString(RecordSheet) << false;
+        QTest::newRow("Name, Notes chosen, Cancel")
+            << QStringList{"Stats"} << "Text5" << QStringList{"Notes"} << QString() << false;
+        QTest::newRow("Name, switched off, Cancel")
+            << QStringList{"Stats"} << "Text5" << QStringList{"Power"} << QString() << false;
+        QTest::newRow("Weapons text, Gear again in front, Cancel")
+            << QStringList{"Gear", "Command20"} << "Text47" << QStringList{"Gear"} << QString() << false;
+        QTest::newRow("Weapons text, Gear again in front, Open")
+            << QStringList{"Gear", "Command20"} << "Text47" << QStringList{"Gear"} << QString(RecordSheet) << false;
+        QTest::newRow("Skills text, Stats again behind, Open")
+            << QStringList{"Stats", "Command2"} << "Text22" << QStringList{"Stats"} << QString(RecordSheet) << true;
+        QTest::newRow("the window, Cancel") << QStringList{"Stats"} << QString() << QStringList{} << QString() << false;
+        QTest::newRow("the window, Open")
+            << QStringList{"Stats"} << QString() << QStringList{} << QString(RecordSheet) << false;
+    }
+
+    void focusComesBackAfterTheOpenPanel()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, box);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QString, file);
+        QFETCH(bool, back);
+        Gadget g;
+        QVERIFY(g.active());
+        QCOMPARE(g.run(QStringList{"Power"} + steps), QString());
+        const QByteArray name = box.toLatin1();
+        if (!box.isEmpty()) {
+            g.clickOn(name.constData());
+            g.type("ab");
+            QCOMPARE(boxText(g.form.control(name.constData())), "ab");
+        }
+        QCOMPARE(g.run({"Open"}), QString());
+        QCOMPARE(g.focus(), "File1");
+        QCOMPARE(g.run(meanwhile), QString());
+
+        if (file.isEmpty()) {
+            QCOMPARE(g.run({"Cancel"}), QString());
+        } else {
+            QVERIFY(g.chooseFile(file));
+            QCOMPARE(g.run({"Command21"}), QString());
+        }
+
+        QVERIFY(!g.shown("OpenFile"));
+        QCOMPARE(g.focus(), back ? box : QStringLiteral("window"));
+        const QMap<QString, QString> values = g.values();
+        g.type("xy");
+        if (back) {
+            const QString loaded = file == RecordSheet ? sheetValue(box) : QString();
+            QCOMPARE(boxText(g.form.control(name.constData())), (loaded.isEmpty() ? "ab" : loaded) + "xy");
+        } else {
+            QCOMPARE(changedValues(values, g.values()), QStringList());
+        }
     }
 
     // ---- Tab leaves a multi-line box ----
