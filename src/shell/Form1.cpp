@@ -9,8 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 
-#include <iterator>
-
 namespace {
 // The two layers, each from its top down: every windowed control lies above
 // every windowless one. The Open panel and the top row's labels come from
@@ -30,13 +28,6 @@ const char *const WindowlessTopDown[] = {
     "Image11",
 };
 
-template <std::size_t N>
-void raiseBottomUp(QWidget *window, const char *const (&topDown)[N])
-{
-    for (auto name = std::rbegin(topDown); name != std::rend(topDown); ++name)
-        if (auto *w = window->findChild<QWidget *>(QString::fromLatin1(*name), Qt::FindDirectChildrenOnly))
-            w->raise();
-}
 } // namespace
 
 Form1::Form1(Dialogs &dialogs, QWidget *parent)
@@ -51,10 +42,7 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
 
     buildScreen();
     buildButtons();
-    buildStatsPanels();
-    buildGearPanels();
-    buildAssetsPanels();
-    buildNotesAndRoll();
+    buildSectionContent();
     buildTabButtons();
     attachSubsystems();
     applyStacking();
@@ -76,10 +64,9 @@ void Form1::Form_Load()
 
 void Form1::applyStacking()
 {
-    // Raising puts a control on top of its siblings, so each layer is raised
-    // from its bottom up, the windowed layer last.
-    raiseBottomUp(this, WindowlessTopDown);
-    raiseBottomUp(this, WindowedTopDown);
+    // The windowed layer last, so that it lies on top.
+    stackTopDown(*this, WindowlessTopDown);
+    stackTopDown(*this, WindowedTopDown);
 
     // Inside a frame, the text boxes lie above the caption labels beside them.
     for (Frame *frame : findChildren<Frame *>(QString(), Qt::FindDirectChildrenOnly))

@@ -74,10 +74,7 @@ protected:
 private:
     void buildScreen();
     void buildButtons();
-    void buildStatsPanels();
-    void buildGearPanels();
-    void buildAssetsPanels();
-    void buildNotesAndRoll();
+    void buildSectionContent();
     void buildTabButtons();
     // Builds the Open panel and the top row's labels and connects the
     // subsystems' handlers to the controls.
@@ -94,6 +91,9 @@ private:
     void Image4_MouseMove();
     void sectionButtonMouseMove(int section);
     void chooseSection(int section);
+    // Hides all of a section's content and its tab buttons, and nothing else.
+    void hideSection(int section) const;
+    void hideSectionsBut(int kept) const;
     void endProgram();
     void setShown(std::initializer_list<const char *> names, bool shown) const;
     void givePicture(const char *button, const char *store) const;

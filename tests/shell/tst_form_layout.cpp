@@ -5,6 +5,7 @@
 
 #include "controls/Frame.h"
 #include "controls/ImageControl.h"
+#include "controls/Placement.h"
 #include "controls/TextBoxes.h"
 #include "shell/Form1.h"
 #include "shell/Look.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -505,6 +507,28 @@ private slots:
         };
         QStringList expected = expectedBottomUp(windowless) + expectedBottomUp(windowed);
         QCOMPARE(bottomUp, expected);
+    }
+
+    // A name in a stacking order that is no child of the window ends the
+    // program, naming it, rather than leaving a control out of the order.
+    void stackingAnUnknownNameEndsTheProgram()
+    {
+        if (qEnvironmentVariableIsSet("KELTAB_STACK_UNKNOWN")) {
+            QWidget window;
+            place(new QWidget(&window), "Image1", QRect());
+            const char *const topDown[] = {"Image1", "Image99"};
+            stackTopDown(window, topDown);
+            return;
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KELTAB_STACK_UNKNOWN"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("stackingAnUnknownNameEndsTheProgram")});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray errors = child.readAllStandardError();
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit, errors.constData());
+        QVERIFY2(errors.contains("Image99"), errors.constData());
     }
 
     void textBoxesLieAboveTheirLabels()
