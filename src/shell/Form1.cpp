@@ -3,6 +3,11 @@
 #include "controls/FocusGuard.h"
 #include "controls/Frame.h"
 #include "controls/Placement.h"
+#include "dice/RollCommand.h"
+#include "record/OpenPanel.h"
+#include "record/RecordCommands.h"
+#include "tables/RecordTableEditor.h"
+#include "tables/TableDescription.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -45,6 +50,7 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
     buildSectionContent();
     buildTabButtons();
     attachSubsystems();
+    connectGadget();
     applyStacking();
     // Every operation that hides or covers controls (power, Main, sections,
     // tabs, the Open panel) leaves no control that cannot be seen with the
@@ -60,6 +66,29 @@ void Form1::Form_Load()
     // The background picture is 325 pixels wide, one less than laid out.
     resize(pixels(4875), height());
     ScreenToggle = 1;
+}
+
+void Form1::attachSubsystems()
+{
+    buildTopRowAndOpenPanel(*this);
+
+    m_contacts = new RecordTableEditor(*this, ContactsTable, m_dialogs, this);
+    m_lifestyles = new RecordTableEditor(*this, LifeStylesTable, m_dialogs, this);
+    m_vehicles = new RecordTableEditor(*this, VehiclesTable, m_dialogs, this);
+    RecordCommands::Tables tables;
+    tables.copyInto = [this](CharacterRecord &record) {
+        record.contacts = m_contacts->rows();
+        record.lifestyles = m_lifestyles->rows();
+        record.vehicles = m_vehicles->rows();
+    };
+    tables.loadFrom = [this](const CharacterRecord &record) {
+        m_contacts->loadAll(record.contacts);
+        m_lifestyles->loadAll(record.lifestyles);
+        m_vehicles->loadAll(record.vehicles);
+    };
+    m_record = new RecordCommands(*this, m_dialogs, std::move(tables), this);
+
+    new RollCommand(*this, m_dialogs, m_random, this);
 }
 
 void Form1::applyStacking()
@@ -90,4 +119,29 @@ void Form1::closeEvent(QCloseEvent *event)
 bool Form1::focusNextPrevChild(bool next)
 {
     return m_guard->moveFocus(next);
+}
+
+void Form1::savedata()
+{
+    m_record->savedata();
+}
+
+void Form1::loaddata()
+{
+    m_record->loaddata();
+}
+
+int Form1::ContactCount() const
+{
+    return m_contacts->count();
+}
+
+int Form1::LifestyleCount() const
+{
+    return m_lifestyles->count();
+}
+
+int Form1::VehicleCount() const
+{
+    return m_vehicles->count();
 }
