@@ -358,11 +358,11 @@ void Form1::buildButtons()
 
     for (int section = NotesSection; section <= RollSection; ++section) {
         const SectionDescription &s = Sections[section];
-        const auto look = [&](SkinArt::Look l) { return skin(SkinArt::sectionPicture(section, l)); };
-        const QPixmap off = look(SkinArt::Look::Off);
+        const auto picture = [&](SkinArt::ButtonPicture p) { return skin(SkinArt::sectionPicture(section, p)); };
+        const QPixmap off = picture(SkinArt::ButtonPicture::Off);
         image(this, s.off, twips(75, s.storeTop, 765, 705), off);
-        image(this, s.over, twips(870, s.storeTop, 765, 705), look(SkinArt::Look::Over));
-        image(this, s.on, twips(1665, s.storeTop, 765, 705), look(SkinArt::Look::On));
+        image(this, s.over, twips(870, s.storeTop, 765, 705), picture(SkinArt::ButtonPicture::Over));
+        image(this, s.on, twips(1665, s.storeTop, 765, 705), picture(SkinArt::ButtonPicture::On));
         image(this, s.button, twips(s.buttonLeft, 5295, 765, 705), off)->setEnabled(false);
     }
 }
