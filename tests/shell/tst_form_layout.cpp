@@ -524,11 +524,14 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KELTAB_STACK_UNKNOWN"), QStringLiteral("1"));
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("stackingAnUnknownNameEndsTheProgram")});
+        // Qt Test reports the fatal message in its log, on either channel.
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-nocrashhandler"), QStringLiteral("stackingAnUnknownNameEndsTheProgram")});
         QVERIFY(child.waitForFinished(60000));
-        const QByteArray errors = child.readAllStandardError();
-        QVERIFY2(child.exitStatus() == QProcess::CrashExit, errors.constData());
-        QVERIFY2(errors.contains("Image99"), errors.constData());
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit, output.constData());
+        QVERIFY2(output.contains("Image99"), output.constData());
     }
 
     void textBoxesLieAboveTheirLabels()
