@@ -346,7 +346,7 @@ QPainterPath sectionIcon(int section)
 
 // The tile of one section at the foot of the screen. Drawn on a copy of the
 // button's own rectangle of the window, so each mask is only that large.
-void drawTile(QImage &window, int section, Look look)
+void drawTile(QImage &window, int section, ButtonState look)
 {
     const QRect button = sectionButtonRect(section);
     QImage image = window.copy(button);
@@ -361,7 +361,7 @@ void drawTile(QImage &window, int section, Look look)
     const Mask rim = Raster::minus(tileMask, innerMask);
 
     // A pressed tile sinks: its content moves one pixel down and right.
-    const int shift = look == Look::On ? 1 : 0;
+    const int shift = look == ButtonState::On ? 1 : 0;
     const int cx = 25 + shift;
     const int cy = 16 + shift;
 
@@ -369,18 +369,18 @@ void drawTile(QImage &window, int section, Look look)
     QRgb labelColour = 0xff6b7a81;
     QRgb lampColour = 0xff1a2226;
     switch (look) {
-    case Look::Off:
+    case ButtonState::Off:
         Raster::fill(image, innerMask, 0xff080b0d);
         Raster::fill(image, rim, 0xff1c2529);
         break;
-    case Look::Over:
+    case ButtonState::Over:
         Raster::fill(image, innerMask, vertical(0xff0f1d22, 0xff08090a, 1, 44));
         Raster::fill(image, rim, 0xff2fb7c7);
         iconColour = Cyan;
         labelColour = 0xffe6fbff;
         lampColour = CyanDim;
         break;
-    case Look::On: {
+    case ButtonState::On: {
         Raster::fill(image, innerMask, vertical(0xff061c22, 0xff10414b, 1, 44));
         // Shade along the upper and left inside edges, as of a key pushed in.
         const Mask sunk = Raster::minus(innerMask, Raster::shifted(innerMask, 2, 2));
@@ -397,10 +397,10 @@ void drawTile(QImage &window, int section, Look look)
 
     const QPainterPath iconPath = QTransform::fromTranslate(cx, cy).map(sectionIcon(section));
     const Mask iconMask = Raster::coverage(iconPath, W, H);
-    if (look != Look::Off) {
+    if (look != ButtonState::Off) {
         const Mask glow = Raster::intersect(Raster::scaled(Raster::blurred(iconMask, 2), 170),
                                             innerMask);
-        Raster::fill(image, glow, alpha(Cyan, look == Look::On ? 150 : 110));
+        Raster::fill(image, glow, alpha(Cyan, look == ButtonState::On ? 150 : 110));
     }
     Raster::fill(image, iconMask, iconColour);
 
@@ -441,7 +441,7 @@ const QImage &caseWithoutTiles()
     return image;
 }
 
-QImage windowWithTiles(const std::array<Look, SectionCount> &looks)
+QImage windowWithTiles(const std::array<ButtonState, SectionCount> &looks)
 {
     QImage image = caseWithoutTiles();
     for (int i = 0; i < SectionCount; ++i)
@@ -582,15 +582,15 @@ QRect smallButtonRect(int button)
 
 QImage background()
 {
-    std::array<Look, SectionCount> looks;
-    looks.fill(Look::Off);
+    std::array<ButtonState, SectionCount> looks;
+    looks.fill(ButtonState::Off);
     return windowWithTiles(looks);
 }
 
-QImage sectionPicture(int section, Look look)
+QImage sectionPicture(int section, ButtonState look)
 {
-    std::array<Look, SectionCount> looks;
-    looks.fill(Look::Off);
+    std::array<ButtonState, SectionCount> looks;
+    looks.fill(ButtonState::Off);
     looks[std::size_t(section)] = look;
     return crop(windowWithTiles(looks), sectionButtonRect(section));
 }
@@ -766,7 +766,7 @@ QList<Picture> allPictures()
             const QString name = QString::fromLatin1(SectionNames[std::size_t(s)]).toLower()
                                  + QLatin1Char('-') + QLatin1String(LookNames[std::size_t(l)])
                                  + QStringLiteral(".png");
-            pictures.append({name, sectionPicture(s, Look(l))});
+            pictures.append({name, sectionPicture(s, ButtonState(l))});
         }
     }
     pictures.append({QStringLiteral("button-up.png"), smallButton(false)});
@@ -775,7 +775,7 @@ QList<Picture> allPictures()
     return pictures;
 }
 
-QImage composeWindow(const std::array<Look, SectionCount> &looks, bool withTitle)
+QImage composeWindow(const std::array<ButtonState, SectionCount> &looks, bool withTitle)
 {
     QImage window = background();
     auto place = [&window](const QImage &picture, QPoint at) {

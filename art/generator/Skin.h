@@ -12,7 +12,7 @@
 // window's, in pixels from its top-left corner.
 namespace Skin {
 
-enum class Look { Off, Over, On };
+enum class ButtonState { Off, Over, On };
 
 inline constexpr QSize WindowSize(325, 450);
 // The black screen, exactly where the window's screen cover lies.
@@ -42,7 +42,7 @@ QRect smallButtonRect(int button);
 QImage background();
 QImage titleScreen();
 QImage statusScreen();
-QImage sectionPicture(int section, Look look);
+QImage sectionPicture(int section, ButtonState look);
 QImage smallButton(bool pressed);
 QImage icon();
 
@@ -58,6 +58,6 @@ QList<Picture> allPictures();
 // The window as a user sees it switched on: the background, the section
 // buttons in the looks given, the small buttons released, and optionally
 // the title picture with the screen's top row of commands.
-QImage composeWindow(const std::array<Look, SectionCount> &looks, bool withTitle);
+QImage composeWindow(const std::array<ButtonState, SectionCount> &looks, bool withTitle);
 
 } // namespace Skin

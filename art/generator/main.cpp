@@ -53,9 +53,9 @@ int main(int argc, char *argv[])
     if (args.size() == 3) {
         const QDir docs(args[2]);
         QDir().mkpath(docs.path());
-        using Skin::Look;
-        const std::array<Look, Skin::SectionCount> off{Look::Off, Look::Off, Look::Off, Look::Off, Look::Off};
-        const std::array<Look, Skin::SectionCount> on{Look::Off, Look::Over, Look::On, Look::Off, Look::Off};
+        using Skin::ButtonState;
+        const std::array<ButtonState, Skin::SectionCount> off{ButtonState::Off, ButtonState::Off, ButtonState::Off, ButtonState::Off, ButtonState::Off};
+        const std::array<ButtonState, Skin::SectionCount> on{ButtonState::Off, ButtonState::Over, ButtonState::On, ButtonState::Off, ButtonState::Off};
         ok = save(Skin::composeWindow(off, false), docs.filePath(QStringLiteral("skin-off.png"))) && ok;
         ok = save(Skin::composeWindow(on, true), docs.filePath(QStringLiteral("skin-on.png"))) && ok;
     }

@@ -121,10 +121,10 @@ void FocusGuard::panelHidden()
     QWidget *focus = m_window.focusWidget();
     if (focus && focus != &m_window && !inPanel(focus))
         return;
+    // Otherwise the control in the panel that has it gets its own Hide event
+    // next, and controlHidden() gives the focus to the window.
     if (back && canBeSeen(back))
         back->setFocus(Qt::OtherFocusReason);
-    else if (focus && focus != &m_window)
-        m_window.setFocus(Qt::OtherFocusReason);
 }
 
 bool FocusGuard::moveFocus(bool next)

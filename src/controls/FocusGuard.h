@@ -12,10 +12,12 @@ class QWidget;
 // Qt moves the focus off a widget that is hidden only when a shown one can
 // take it, and knows nothing of covered ones; otherwise the focus stays where
 // it was, and keys keep editing a box that cannot be seen or pressing a
-// button that cannot be seen. Whenever a control of the window with the
-// focus, or a control around it, is hidden or becomes covered, the guard
-// gives the focus to the window itself: keys then reach nothing until the
-// user clicks or tabs to a control that can be seen.
+// button that cannot be seen. Whenever the control with the focus, or a
+// control around it, is hidden, or a control shown in front of it leaves it
+// covered, the guard gives the focus to the window itself: keys then reach
+// nothing until the user clicks or tabs to a control that can be seen. It
+// looks for a cover only when a control is shown: nothing in the window
+// moves or raises a control after start, so only a show can cover one.
 //
 // Every move of the focus along the window's chain (Tab, Shift+Tab, the arrow
 // keys on a button, a disabled control passing the focus on) reaches the

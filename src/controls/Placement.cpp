@@ -1,5 +1,7 @@
 #include "controls/Placement.h"
 
+#include "controls/FindControl.h"
+
 #include <QAbstractScrollArea>
 #include <QPalette>
 #include <QWidget>
@@ -17,4 +19,11 @@ void whiteOnBlack(QWidget *widget)
         widget->setAutoFillBackground(true);
     }
     widget->setPalette(palette);
+}
+
+void stackTopDown(QWidget &parent, std::span<const char *const> topDown)
+{
+    // Raising puts a control on top of its siblings: the bottom one goes first.
+    for (auto name = topDown.rbegin(); name != topDown.rend(); ++name)
+        findControl<QWidget>(parent, *name, Qt::FindDirectChildrenOnly)->raise();
 }

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QString>
 
+#include <span>
+
 class QWidget;
 
 // Layout figures are in twips, 15 to the pixel. A figure that is not a whole
@@ -30,3 +32,9 @@ T *place(T *control, const char *name, const QRect &geometry)
 // White text on black: a text box's own area, or a label's or check box's
 // background. A check box keeps its indicator in the standard colours.
 void whiteOnBlack(QWidget *widget);
+
+// Raises the named children of parent, its direct children only, so that they
+// lie in this order, the first on top, above every child not named. A name
+// that is no child of parent is a programming error and ends the program,
+// as findControl() does.
+void stackTopDown(QWidget &parent, std::span<const char *const> topDown);

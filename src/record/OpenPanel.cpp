@@ -8,7 +8,7 @@
 #include "controls/Placement.h"
 #include "controls/PushButton.h"
 
-void buildOpenPanel(QWidget &form)
+void buildTopRowAndOpenPanel(QWidget &form)
 {
     QLabel *open = place(new ClickLabel(QStringLiteral("Open"), &form), "Label1", twips(495, 420, 630, 210));
     open->setAlignment(Qt::AlignCenter);

@@ -8,4 +8,4 @@ class QWidget;
 // "Cancel", all hidden but the panel's own children. The lists start at the
 // working directory and its volume. The window puts them in its stacking
 // order afterwards; RecordCommands gives them their handlers.
-void buildOpenPanel(QWidget &form);
+void buildTopRowAndOpenPanel(QWidget &form);

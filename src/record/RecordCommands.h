@@ -17,7 +17,7 @@ class QLabel;
 class QWidget;
 
 // The Open and Save commands and the OpenFile panel's handlers, bound to the
-// controls that buildOpenPanel() made on the form, to the record's text boxes
+// controls that buildTopRowAndOpenPanel() made on the form, to the record's text boxes
 // and to the three tables (Contacts, LifeStyles, Vehicles).
 class RecordCommands : public QObject
 {

@@ -3,13 +3,16 @@
 #include "controls/FocusGuard.h"
 #include "controls/Frame.h"
 #include "controls/Placement.h"
+#include "dice/RollCommand.h"
+#include "record/OpenPanel.h"
+#include "record/RecordCommands.h"
+#include "tables/RecordTableEditor.h"
+#include "tables/TableDescription.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
-
-#include <iterator>
 
 namespace {
 // The two layers, each from its top down: every windowed control lies above
@@ -30,13 +33,6 @@ const char *const WindowlessTopDown[] = {
     "Image11",
 };
 
-template <std::size_t N>
-void raiseBottomUp(QWidget *window, const char *const (&topDown)[N])
-{
-    for (auto name = std::rbegin(topDown); name != std::rend(topDown); ++name)
-        if (auto *w = window->findChild<QWidget *>(QString::fromLatin1(*name), Qt::FindDirectChildrenOnly))
-            w->raise();
-}
 } // namespace
 
 Form1::Form1(Dialogs &dialogs, QWidget *parent)
@@ -51,12 +47,10 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
 
     buildScreen();
     buildButtons();
-    buildStatsPanels();
-    buildGearPanels();
-    buildAssetsPanels();
-    buildNotesAndRoll();
+    buildSectionContent();
     buildTabButtons();
     attachSubsystems();
+    connectGadget();
     applyStacking();
     // Every operation that hides or covers controls (power, Main, sections,
     // tabs, the Open panel) leaves no control that cannot be seen with the
@@ -74,12 +68,34 @@ void Form1::Form_Load()
     ScreenToggle = 1;
 }
 
+void Form1::attachSubsystems()
+{
+    buildTopRowAndOpenPanel(*this);
+
+    m_contacts = new RecordTableEditor(*this, ContactsTable, m_dialogs, this);
+    m_lifestyles = new RecordTableEditor(*this, LifeStylesTable, m_dialogs, this);
+    m_vehicles = new RecordTableEditor(*this, VehiclesTable, m_dialogs, this);
+    RecordCommands::Tables tables;
+    tables.copyInto = [this](CharacterRecord &record) {
+        record.contacts = m_contacts->rows();
+        record.lifestyles = m_lifestyles->rows();
+        record.vehicles = m_vehicles->rows();
+    };
+    tables.loadFrom = [this](const CharacterRecord &record) {
+        m_contacts->loadAll(record.contacts);
+        m_lifestyles->loadAll(record.lifestyles);
+        m_vehicles->loadAll(record.vehicles);
+    };
+    m_record = new RecordCommands(*this, m_dialogs, std::move(tables), this);
+
+    new RollCommand(*this, m_dialogs, m_random, this);
+}
+
 void Form1::applyStacking()
 {
-    // Raising puts a control on top of its siblings, so each layer is raised
-    // from its bottom up, the windowed layer last.
-    raiseBottomUp(this, WindowlessTopDown);
-    raiseBottomUp(this, WindowedTopDown);
+    // The windowed layer last, so that it lies on top.
+    stackTopDown(*this, WindowlessTopDown);
+    stackTopDown(*this, WindowedTopDown);
 
     // Inside a frame, the text boxes lie above the caption labels beside them.
     for (Frame *frame : findChildren<Frame *>(QString(), Qt::FindDirectChildrenOnly))
@@ -103,4 +119,29 @@ void Form1::closeEvent(QCloseEvent *event)
 bool Form1::focusNextPrevChild(bool next)
 {
     return m_guard->moveFocus(next);
+}
+
+void Form1::savedata()
+{
+    m_record->savedata();
+}
+
+void Form1::loaddata()
+{
+    m_record->loaddata();
+}
+
+int Form1::ContactCount() const
+{
+    return m_contacts->count();
+}
+
+int Form1::LifestyleCount() const
+{
+    return m_lifestyles->count();
+}
+
+int Form1::VehicleCount() const
+{
+    return m_vehicles->count();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/FindControl.h"
+#include "dice/RandomSource.h"
 
 #include <QPixmap>
 #include <QString>
@@ -41,8 +42,6 @@ public:
         return findControl<T>(*this, name);
     }
 
-    Dialogs &dialogs() const { return m_dialogs; }
-
     // How many rows of each table are in use: the entries of its list.
     int ContactCount() const;
     int LifestyleCount() const;
@@ -74,13 +73,10 @@ protected:
 private:
     void buildScreen();
     void buildButtons();
-    void buildStatsPanels();
-    void buildGearPanels();
-    void buildAssetsPanels();
-    void buildNotesAndRoll();
+    void buildSectionContent();
     void buildTabButtons();
-    // Builds the Open panel and the top row's labels and connects the
-    // subsystems' handlers to the controls.
+    // Builds the top row's labels and the Open panel, and gives the record,
+    // the tables and the dice their handlers on the window's controls.
     void attachSubsystems();
     void applyStacking();
     void Form_Load();
@@ -94,11 +90,16 @@ private:
     void Image4_MouseMove();
     void sectionButtonMouseMove(int section);
     void chooseSection(int section);
+    // Hides all of a section's content and its tab buttons, and nothing else.
+    void hideSection(int section) const;
+    void hideSectionsBut(int kept) const;
     void endProgram();
     void setShown(std::initializer_list<const char *> names, bool shown) const;
     void givePicture(const char *button, const char *store) const;
 
     Dialogs &m_dialogs;
+    // One sequence of dice for the window, seeded once as it is made.
+    MersenneRandomSource m_random;
     FocusGuard *m_guard = nullptr;
     RecordCommands *m_record = nullptr;
     RecordTableEditor *m_contacts = nullptr;

@@ -3,80 +3,14 @@
 #include "shell/Form1.h"
 
 #include "controls/ImageControl.h"
+#include "shell/Sections.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
 
-#include <array>
 #include <initializer_list>
 
 namespace {
-
-struct Section
-{
-    const char *button;
-    const char *off;
-    const char *over;
-    const char *on;
-    void (*hide)(Form1 &); // all of the section's content
-    std::initializer_list<const char *> first; // what its click shows: its first content and its tab buttons
-};
-
-// Indexed by section number; 0 is the main screen and has no button.
-const std::array<Section, 6> Sections = {{
-    {nullptr, nullptr, nullptr, nullptr, nullptr, {}},
-    {"Image6", "NotesOff", "NotesOver", "NotesOn", [](Form1 &f) { f.control("Text1")->hide(); }, {"Text1"}},
-    {"Image7", "AssetsOff", "AssetsOver", "AssetsOn", [](Form1 &f) { f.disableAssets(); },
-     {"Command15", "Command16", "Command17", "Contacts"}},
-    {"Image8", "StatsOff", "StatsOver", "StatsOn", [](Form1 &f) { f.DisableStats(); },
-     {"Character", "Attributes", "Command2", "Command3", "Command6", "Command7", "Command8"}},
-    {"Image9", "GearOff", "GearOver", "GearOn", [](Form1 &f) { f.DisableGear(); },
-     {"Gear", "Command18", "Command19", "Command20"}},
-    {"Image10", "RollOff", "RollOver", "RollOn", [](Form1 &f) { f.DisableRoll(); },
-     {"Command1", "Frame1", "Label4", "Label5", "Label6", "Check1", "Text2", "Text3", "Text4"}},
-}};
-
-// Hides the content of every section but the one kept; 0 keeps none. The
-// order does not matter: no other handler runs before the last one is hidden.
-void hideSectionsBut(Form1 &form, int kept)
-{
-    for (int section = 1; section <= 5; ++section)
-        if (section != kept)
-            Sections[section].hide(form);
-}
-
-struct Tab
-{
-    const char *button;
-    std::initializer_list<const char *> sectionPanels; // in the order every tab of the section sets them
-    std::initializer_list<const char *> shows;
-};
-
-constexpr auto StatsPanels = {"Character", "Attributes", "Skills", "Spells", "Adept", "Cyber"};
-constexpr auto AssetsPanels = {"Contacts", "Vehicles", "LifeStyles"};
-constexpr auto GearPanels = {"Gear", "Weapons", "Deck"};
-
-const Tab Tabs[] = {
-    {"Command6", StatsPanels, {"Character", "Attributes"}},
-    {"Command2", StatsPanels, {"Skills"}},
-    {"Command7", StatsPanels, {"Spells"}},
-    {"Command8", StatsPanels, {"Adept"}},
-    {"Command3", StatsPanels, {"Cyber"}},
-    {"Command15", AssetsPanels, {"Contacts"}},
-    {"Command16", AssetsPanels, {"Vehicles"}},
-    {"Command17", AssetsPanels, {"LifeStyles"}},
-    {"Command19", GearPanels, {"Gear"}},
-    {"Command20", GearPanels, {"Weapons"}},
-    {"Command18", GearPanels, {"Deck"}},
-};
-
-bool contains(std::initializer_list<const char *> names, const char *name)
-{
-    for (const char *n : names)
-        if (qstrcmp(n, name) == 0)
-            return true;
-    return false;
-}
 
 // Released over the button: edges included, measured from its own corner.
 bool releasedOver(const QWidget *button, QPoint pos)
@@ -107,7 +41,7 @@ void Form1::connectGadget()
     connect(image("Image3"), &ImageControl::mouseDown, this, [this] { givePicture("Image3", "BDN"); });
     connect(image("Image3"), &ImageControl::mouseUp, this, [this](QPoint pos) { Image3_MouseUp(pos); });
 
-    for (int section = 1; section <= 5; ++section) {
+    for (int section = NotesSection; section <= RollSection; ++section) {
         ImageControl *button = image(Sections[section].button);
         connect(button, &ImageControl::clicked, this, [this, section] { chooseSection(section); });
         connect(button, &ImageControl::mouseMove, this, [this, section] { sectionButtonMouseMove(section); });
@@ -118,11 +52,14 @@ void Form1::connectGadget()
     connect(image("Image4"), &ImageControl::mouseMove, this, [this] { Image4_MouseMove(); });
     connect(image("Image4"), &ImageControl::mouseUp, this, [this] { Dragging = 0; });
 
-    for (const Tab &tab : Tabs)
-        connect(control<QPushButton>(tab.button), &QPushButton::clicked, this, [this, &tab] {
-            for (const char *panel : tab.sectionPanels)
-                control(panel)->setVisible(contains(tab.shows, panel));
-        });
+    // Every tab sets each panel of its section: shown if the tab shows it,
+    // hidden otherwise.
+    for (const SectionDescription &section : Sections)
+        for (int tab = 0; tab < int(section.tabs.size()); ++tab)
+            connect(control<QPushButton>(section.tabs[tab].name), &QPushButton::clicked, this, [this, &section, tab] {
+                for (const SectionControl &panel : section.content)
+                    control(panel.name)->setVisible(panel.tab == tab);
+            });
 }
 
 void Form1::Image1_MouseDown()
@@ -133,7 +70,7 @@ void Form1::Image1_MouseDown()
         control("Shape1")->hide();
         setShown({"Label1", "Label2", "Label3"}, true);
         control("Image11")->show();
-        for (int section = 1; section <= 5; ++section)
+        for (int section = NotesSection; section <= RollSection; ++section)
             control(Sections[section].button)->setEnabled(true);
     } else {
         givePicture("Image1", "Bup");
@@ -143,9 +80,9 @@ void Form1::Image1_MouseDown()
         UpdatePics();
         setShown({"Label1", "Label2", "Label3"}, false);
         setShown({"Image11", "Image12"}, false);
-        for (int section = 1; section <= 5; ++section)
+        for (int section = NotesSection; section <= RollSection; ++section)
             control(Sections[section].button)->setEnabled(false);
-        hideSectionsBut(*this, 0);
+        hideSectionsBut(MainScreen);
     }
 }
 
@@ -160,7 +97,7 @@ void Form1::Image2_MouseUp(QPoint pos)
     UpdatePics();
     control("Image11")->setVisible(ScreenToggle == 1);
     control("Image12")->setVisible(ScreenToggle == 0);
-    hideSectionsBut(*this, 0);
+    hideSectionsBut(MainScreen);
 }
 
 void Form1::Image3_MouseUp(QPoint pos)
@@ -172,7 +109,7 @@ void Form1::Image3_MouseUp(QPoint pos)
 
 void Form1::UpdatePics()
 {
-    for (int section = 1; section <= 5; ++section)
+    for (int section = NotesSection; section <= RollSection; ++section)
         if (section != CurrentSection)
             givePicture(Sections[section].button, Sections[section].off);
 }
@@ -186,32 +123,54 @@ void Form1::sectionButtonMouseMove(int section)
 
 void Form1::chooseSection(int section)
 {
+    const SectionDescription &chosen = Sections[section];
     CurrentSection = section;
-    givePicture(Sections[section].button, Sections[section].on);
+    givePicture(chosen.button, chosen.on);
     setShown({"Image11", "Image12"}, false);
-    hideSectionsBut(*this, section);
-    setShown(Sections[section].first, true);
+    hideSectionsBut(section);
+    // Its first content, then its tab buttons.
+    for (const SectionControl &c : chosen.content)
+        if (c.tab == 0)
+            control(c.name)->show();
+    for (const TabButton &t : chosen.tabs)
+        control(t.name)->show();
+}
+
+void Form1::hideSection(int section) const
+{
+    for (const SectionControl &c : Sections[section].content)
+        control(c.name)->hide();
+    for (const TabButton &t : Sections[section].tabs)
+        control(t.name)->hide();
+}
+
+// The Notes text goes here directly, having no hide operation of its own.
+// The order does not matter: no other handler runs before the last one is hidden.
+void Form1::hideSectionsBut(int kept) const
+{
+    for (int section = NotesSection; section <= RollSection; ++section)
+        if (section != kept)
+            hideSection(section);
 }
 
 void Form1::DisableStats()
 {
-    setShown({"Character", "Attributes", "Skills", "Spells", "Adept", "Cyber",
-              "Command2", "Command3", "Command6", "Command7", "Command8"}, false);
+    hideSection(StatsSection);
 }
 
 void Form1::disableAssets()
 {
-    setShown({"Contacts", "Vehicles", "LifeStyles", "Command15", "Command16", "Command17"}, false);
+    hideSection(AssetsSection);
 }
 
 void Form1::DisableGear()
 {
-    setShown({"Weapons", "Deck", "Gear", "Command18", "Command19", "Command20"}, false);
+    hideSection(GearSection);
 }
 
 void Form1::DisableRoll()
 {
-    setShown({"Command1", "Frame1", "Label4", "Label5", "Label6", "Check1", "Text2", "Text3", "Text4"}, false);
+    hideSection(RollSection);
 }
 
 void Form1::Image4_MouseDown(QPoint pos)

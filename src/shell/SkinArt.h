@@ -34,16 +34,16 @@ inline const QString ButtonDown = QStringLiteral(":/art/button-down.png");
 // The window's icon, 32 x 32 in 16 colours.
 inline const QString Icon = QStringLiteral(":/art/icon.png");
 
-enum class Look { Off, Over, On };
+enum class ButtonPicture { Off, Over, On };
 
 // A section button's picture, 51 x 47: section 1 Notes, 2 Assets, 3 Stats,
 // 4 Gear, 5 Roll; an empty text for any other number.
-inline QString sectionPicture(int section, Look look)
+inline QString sectionPicture(int section, ButtonPicture look)
 {
     static const char *const names[] = {"notes", "assets", "stats", "gear", "roll"};
     if (section < 1 || section > 5)
         return {};
-    const char *suffix = look == Look::Off ? "-off.png" : look == Look::Over ? "-over.png" : "-on.png";
+    const char *suffix = look == ButtonPicture::Off ? "-off.png" : look == ButtonPicture::Over ? "-over.png" : "-on.png";
     return QStringLiteral(":/art/") + QLatin1String(names[section - 1]) + QLatin1String(suffix);
 }
 
@@ -52,7 +52,7 @@ inline QStringList allPictures()
 {
     QStringList all{Background, TitlePicture, SecondScreenPicture, ButtonUp, ButtonDown, Icon};
     for (int section = 1; section <= 5; ++section)
-        for (Look look : {Look::Off, Look::Over, Look::On})
+        for (ButtonPicture look : {ButtonPicture::Off, ButtonPicture::Over, ButtonPicture::On})
             all << sectionPicture(section, look);
     return all;
 }

@@ -150,7 +150,7 @@ void TestSkinArt::pictureSizeAndDepth_data()
     QTest::newRow("button down") << SkinArt::ButtonDown << QSize(23, 23) << false;
     QTest::newRow("icon") << SkinArt::Icon << QSize(32, 32) << true;
     for (int section = 1; section <= 5; ++section)
-        for (SkinArt::Look look : {SkinArt::Look::Off, SkinArt::Look::Over, SkinArt::Look::On}) {
+        for (SkinArt::ButtonPicture look : {SkinArt::ButtonPicture::Off, SkinArt::ButtonPicture::Over, SkinArt::ButtonPicture::On}) {
             const QString path = SkinArt::sectionPicture(section, look);
             QTest::newRow(qPrintable(path)) << path << QSize(51, 47) << false;
         }
@@ -184,10 +184,10 @@ void TestSkinArt::pictureSizeAndDepth()
 
 void TestSkinArt::sectionPicturesAreNamedBySectionAndLook()
 {
-    QCOMPARE(SkinArt::sectionPicture(1, SkinArt::Look::Over), QStringLiteral(":/art/notes-over.png"));
-    QCOMPARE(SkinArt::sectionPicture(5, SkinArt::Look::On), QStringLiteral(":/art/roll-on.png"));
-    QCOMPARE(SkinArt::sectionPicture(0, SkinArt::Look::Off), QString());
-    QCOMPARE(SkinArt::sectionPicture(6, SkinArt::Look::Off), QString());
+    QCOMPARE(SkinArt::sectionPicture(1, SkinArt::ButtonPicture::Over), QStringLiteral(":/art/notes-over.png"));
+    QCOMPARE(SkinArt::sectionPicture(5, SkinArt::ButtonPicture::On), QStringLiteral(":/art/roll-on.png"));
+    QCOMPARE(SkinArt::sectionPicture(0, SkinArt::ButtonPicture::Off), QString());
+    QCOMPARE(SkinArt::sectionPicture(6, SkinArt::ButtonPicture::Off), QString());
 
     const QStringList all = SkinArt::allPictures();
     QCOMPARE(std::set<QString>(all.begin(), all.end()).size(), std::size_t(all.size()));
@@ -252,7 +252,7 @@ void TestSkinArt::backgroundUnderEachSectionButtonIsItsOffPicture()
 {
     for (int section = 1; section <= 5; ++section) {
         const QRect place(SectionLefts[section - 1], SectionTop, 51, 47);
-        const QImage off = rgb(load(SkinArt::sectionPicture(section, SkinArt::Look::Off)));
+        const QImage off = rgb(load(SkinArt::sectionPicture(section, SkinArt::ButtonPicture::Off)));
         const QString changed = difference(m_background.copy(place), off);
         QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("section %1: ").arg(section) + changed));
     }
@@ -266,7 +266,7 @@ void TestSkinArt::sectionPicturesMeetTheScreenAtTheirEdges()
     for (int section = 1; section <= 5; ++section) {
         const QRect place(SectionLefts[section - 1], SectionTop, 51, 47);
         const QList<QRgb> expected = border(m_background.copy(place));
-        for (SkinArt::Look look : {SkinArt::Look::Over, SkinArt::Look::On}) {
+        for (SkinArt::ButtonPicture look : {SkinArt::ButtonPicture::Over, SkinArt::ButtonPicture::On}) {
             const QImage picture = rgb(load(SkinArt::sectionPicture(section, look)));
             QVERIFY2(border(picture) == expected, qPrintable(SkinArt::sectionPicture(section, look)));
         }
@@ -276,9 +276,9 @@ void TestSkinArt::sectionPicturesMeetTheScreenAtTheirEdges()
 void TestSkinArt::sectionLooksAreClearlyDifferent()
 {
     for (int section = 1; section <= 5; ++section) {
-        const QImage off = rgb(load(SkinArt::sectionPicture(section, SkinArt::Look::Off)));
-        const QImage over = rgb(load(SkinArt::sectionPicture(section, SkinArt::Look::Over)));
-        const QImage on = rgb(load(SkinArt::sectionPicture(section, SkinArt::Look::On)));
+        const QImage off = rgb(load(SkinArt::sectionPicture(section, SkinArt::ButtonPicture::Off)));
+        const QImage over = rgb(load(SkinArt::sectionPicture(section, SkinArt::ButtonPicture::Over)));
+        const QImage on = rgb(load(SkinArt::sectionPicture(section, SkinArt::ButtonPicture::On)));
         // A tenth of the picture at least changes between any two looks.
         const int enough = 51 * 47 / 10;
         QVERIFY(differingPixels(off, over) > enough);

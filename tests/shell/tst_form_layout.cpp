@@ -5,6 +5,7 @@
 
 #include "controls/Frame.h"
 #include "controls/ImageControl.h"
+#include "controls/Placement.h"
 #include "controls/TextBoxes.h"
 #include "shell/Form1.h"
 #include "shell/Look.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -505,6 +507,31 @@ private slots:
         };
         QStringList expected = expectedBottomUp(windowless) + expectedBottomUp(windowed);
         QCOMPARE(bottomUp, expected);
+    }
+
+    // A name in a stacking order that is no child of the window ends the
+    // program, naming it, rather than leaving a control out of the order.
+    void stackingAnUnknownNameEndsTheProgram()
+    {
+        if (qEnvironmentVariableIsSet("KELTAB_STACK_UNKNOWN")) {
+            QWidget window;
+            place(new QWidget(&window), "Image1", QRect());
+            const char *const topDown[] = {"Image1", "Image99"};
+            stackTopDown(window, topDown);
+            return;
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KELTAB_STACK_UNKNOWN"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        // Qt Test reports the fatal message in its log, on either channel.
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-nocrashhandler"), QStringLiteral("stackingAnUnknownNameEndsTheProgram")});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit, output.constData());
+        QVERIFY2(output.contains("Image99"), output.constData());
     }
 
     void textBoxesLieAboveTheirLabels()
