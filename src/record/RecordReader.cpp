@@ -1,7 +1,7 @@
 #include "record/RecordReader.h"
 
 #include "record/Cp1252.h"
-#include "record/RecordWriter.h"
+#include "record/RecordFormat.h"
 
 #include <QIODevice>
 

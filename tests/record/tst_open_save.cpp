@@ -7,6 +7,7 @@
 #include "controls/TextBoxes.h"
 #include "record/RecordCommands.h"
 #include "record/RecordFile.h"
+#include "record/RecordFormat.h"
 #include "record/RecordWriter.h"
 #include "record/SpecialFiles.h"
 #include "tables/RecordTableEditor.h"

@@ -1,4 +1,5 @@
 #include "record/RecordFile.h"
+#include "record/RecordFormat.h"
 #include "record/RecordReader.h"
 #include "record/RecordSamples.h"
 #include "record/RecordWriter.h"
