@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -825,21 +826,31 @@ void TestRecordFile::saveKeepsWhatTheFileWas_data()
     QTest::addColumn<gid_t>("group");
     QTest::addColumn<int>("mode");
     QTest::addColumn<uid_t>("saver"); // in the group 2000 too, when it is not this process's user
-    QTest::addColumn<QString>("extra"); // "acl", "link" (a second name), "mounted" (a file bound over it)
+    // "acl", "default acl" (the folder's, which the file did not have), "link"
+    // (a second name), "mounted" (a file bound over it)
+    QTest::addColumn<QString>("extra");
     QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("saved"); // else the file stays as it was
 
     const uid_t me = ::geteuid();
     const gid_t myGroup = ::getegid();
-    QTest::newRow("an ACL and a user attribute") << me << 0755 << me << myGroup << 0660 << me << u"acl"_s << true;
-    QTest::newRow("a second name") << me << 0755 << me << myGroup << 0644 << me << u"link"_s << false;
+    QTest::newRow("an ACL and a user attribute")
+        << me << 0755 << me << myGroup << 0660 << me << u"acl"_s << true << true;
+    // The temporary file takes an ACL from the folder's default one.
+    QTest::newRow("no ACL, in a folder with a default ACL")
+        << me << 0755 << me << myGroup << 0640 << me << u"default acl"_s << true << true;
+    QTest::newRow("a second name") << me << 0755 << me << myGroup << 0644 << me << u"link"_s << false << true;
     QTest::newRow("another user of the file's group")
-        << uid_t(1001) << 0777 << uid_t(1001) << gid_t(2000) << 0660 << uid_t(1002) << QString() << false;
+        << uid_t(1001) << 0777 << uid_t(1001) << gid_t(2000) << 0660 << uid_t(1002) << QString() << false << true;
     QTest::newRow("a sticky folder of another user's")
-        << uid_t(1001) << 01777 << uid_t(1003) << gid_t(2000) << 0660 << uid_t(1002) << QString() << false;
+        << uid_t(1001) << 01777 << uid_t(1003) << gid_t(2000) << 0660 << uid_t(1002) << QString() << false << true;
     QTest::newRow("the saver's own file in a sticky folder of another user's")
-        << uid_t(1001) << 01777 << uid_t(1002) << gid_t(1002) << 0640 << uid_t(1002) << QString() << true;
+        << uid_t(1001) << 01777 << uid_t(1002) << gid_t(1002) << 0640 << uid_t(1002) << QString() << true << true;
     QTest::newRow("a file the rename is refused over")
-        << me << 0755 << me << myGroup << 0644 << me << u"mounted"_s << false;
+        << me << 0755 << me << myGroup << 0644 << me << u"mounted"_s << false << true;
+    // The folder would let the saver rename a new file over it.
+    QTest::newRow("the saver's own file, which the saver may not write to, in the saver's folder")
+        << uid_t(1002) << 0755 << uid_t(1002) << gid_t(1002) << 0444 << uid_t(1002) << QString() << false << false;
 }
 
 void TestRecordFile::saveKeepsWhatTheFileWas()
@@ -852,6 +863,7 @@ void TestRecordFile::saveKeepsWhatTheFileWas()
     QFETCH(uid_t, saver);
     QFETCH(QString, extra);
     QFETCH(bool, replaced);
+    QFETCH(bool, saved);
     // Other users reach the folder.
     QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
     QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
@@ -873,6 +885,11 @@ void TestRecordFile::saveKeepsWhatTheFileWas()
         if (::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0
             || ::setxattr(name.constData(), "user.note", "kept", 4, 0) != 0)
             QSKIP(qPrintable(u"this file system takes no ACL or user attribute: "_s + QString::fromLocal8Bit(std::strerror(errno))));
+    } else if (extra == u"default acl") {
+        // User 1003 may read and write what is made in the folder.
+        const QByteArray acl = accessAcl({{0x01, 7, ~0u}, {0x02, 6, 1003}, {0x04, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}});
+        if (::setxattr(folderName.constData(), "system.posix_acl_default", acl.constData(), acl.size(), 0) != 0)
+            QSKIP(qPrintable(u"this file system takes no default ACL: "_s + QString::fromLocal8Bit(std::strerror(errno))));
     } else if (extra == u"link") {
         QCOMPARE(::link(name.constData(), QFile::encodeName(path(u"folder/other"_s)).constData()), 0);
         names << u"other"_s;
@@ -893,9 +910,9 @@ void TestRecordFile::saveKeepsWhatTheFileWas()
     else
         QVERIFY2(runAs(saver, saver, {2000}, save), "cannot save as another user");
 
-    QCOMPARE(outcome, SaveOutcome::Saved);
+    QCOMPARE(outcome, saved ? SaveOutcome::Saved : SaveOutcome::Failed);
     const FileState after = stateOf(file);
-    QCOMPARE(after.bytes, writeRecord(fullRecord()));
+    QCOMPARE(after.bytes, saved ? writeRecord(fullRecord()) : before.bytes);
     QCOMPARE(after.inode != before.inode, replaced);
     QCOMPARE(after.owner, before.owner);
     QCOMPARE(after.group, before.group);
@@ -915,15 +932,21 @@ void TestRecordFile::inPlaceSaveWithoutReservingRoom_data()
     QTest::addColumn<QByteArray>("older");
     QTest::addColumn<CharacterRecord>("record");
     QTest::addColumn<qint64>("freeBlocks"); // of 1 KiB, before the save
+    QTest::addColumn<bool>("takesFiles"); // the folder takes a temporary file
     QTest::addColumn<bool>("saved");
 
     // 1,200 KiB: its blocks need blocks of the file's block map beside them.
     CharacterRecord large = startRecord();
     padToFileSize(large, F::Notes, 1200 * 1024);
     const QByteArray start = writeRecord(startRecord());
-    QTest::newRow("room for the record's blocks, not for the block map") << start << large << qint64(1200) << false;
-    QTest::newRow("room for the record and its block map") << start << large << qint64(1216) << true;
-    QTest::newRow("a shorter record on a full file system") << writeRecord(large) << startRecord() << qint64(0) << true;
+    QTest::newRow("room for the record's blocks, not for the block map")
+        << start << large << qint64(1200) << false << false;
+    QTest::newRow("room for the record and its block map") << start << large << qint64(1216) << false << true;
+    QTest::newRow("a shorter record on a full file system")
+        << writeRecord(large) << startRecord() << qint64(0) << false << true;
+    // The temporary file runs out of room; the older file has room enough.
+    QTest::newRow("a shorter record on a full file system, the folder taking files")
+        << writeRecord(large) << startRecord() << qint64(0) << true << true;
 }
 
 void TestRecordFile::inPlaceSaveWithoutReservingRoom()
@@ -931,6 +954,7 @@ void TestRecordFile::inPlaceSaveWithoutReservingRoom()
     QFETCH(QByteArray, older);
     QFETCH(CharacterRecord, record);
     QFETCH(qint64, freeBlocks);
+    QFETCH(bool, takesFiles);
     QFETCH(bool, saved);
     if (::geteuid() != 0)
         QSKIP("mounting a file system needs root");
@@ -946,8 +970,8 @@ void TestRecordFile::inPlaceSaveWithoutReservingRoom()
     const FileState before = stateOf(file);
 
     {
-        const ReadOnlyFolder folder(root + u"/folder"_s);
-        if (!folder.active())
+        std::optional<ReadOnlyFolder> folder;
+        if (!takesFiles && !folder.emplace(root + u"/folder"_s).active())
             QSKIP("the folder cannot be kept from taking new files here");
         QCOMPARE(saveRecordFile(file, record), saved ? SaveOutcome::Saved : SaveOutcome::Failed);
     }
