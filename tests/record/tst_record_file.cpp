@@ -1,11 +1,13 @@
 #include "record/RecordFile.h"
 #include "record/RecordFormat.h"
+#include "record/ProtectedSymlinks.h"
 #include "record/RecordReader.h"
 #include "record/RecordSamples.h"
 #include "record/RecordWriter.h"
 #include "record/SpecialFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -294,6 +298,33 @@ bool leaveFreeBlocks(const QString &folder, qint64 blocks)
     return freeBlocks() == blocks;
 }
 
+// A lock on the file that another program holds: taken through an open file
+// description of its own, so it stands against this process's too.
+class HeldLock
+{
+public:
+    HeldLock(const QString &path, int operation)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        m_held = m_fd >= 0 && ::flock(m_fd, operation | LOCK_NB) == 0;
+    }
+    ~HeldLock() { release(); }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+    bool held() const { return m_held; }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+    bool m_held = false;
+};
+
 } // namespace
 
 class TestRecordFile : public QObject
@@ -330,6 +361,11 @@ private slots:
     void saveKeepsWhatTheFileWas();
     void inPlaceSaveWithoutReservingRoom_data();
     void inPlaceSaveWithoutReservingRoom();
+    void onlyTheKernelFollowsLinks_data();
+    void onlyTheKernelFollowsLinks();
+    void lockedFileWaitsThenGivesUp_data();
+    void lockedFileWaitsThenGivesUp();
+    void savesAndReadsAtOnceStayWhole();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -980,6 +1016,188 @@ void TestRecordFile::inPlaceSaveWithoutReservingRoom()
     QCOMPARE(after.bytes, saved ? writeRecord(record) : before.bytes);
     QCOMPARE(after.inode, before.inode);
     QCOMPARE(entriesOf(root + u"/folder"_s), QStringList{u"record"_s});
+}
+
+// In a sticky folder that everyone may write to, with the kernel's guard on,
+// a link is followed only where the kernel follows it: another user's link
+// to the saver's private file is refused, by Save and Open alike, and the
+// file stays byte for byte; the saver's own link is written through, and
+// stays a link.
+void TestRecordFile::onlyTheKernelFollowsLinks_data()
+{
+    QTest::addColumn<uid_t>("linkOwner"); // the folder is user 1001's
+    QTest::addColumn<uid_t>("saver");
+    QTest::addColumn<bool>("fileThere"); // the file the link names exists
+    QTest::addColumn<bool>("followed");
+
+    const uid_t me = ::geteuid();
+    QTest::newRow("another user's link") << uid_t(1003) << uid_t(1002) << true << false;
+    QTest::newRow("another user's link, root saving") << uid_t(1003) << me << true << false;
+    QTest::newRow("another user's link to no file yet") << uid_t(1003) << uid_t(1002) << false << false;
+    QTest::newRow("the saver's own link") << uid_t(1002) << uid_t(1002) << true << true;
+    QTest::newRow("the saver's own link to no file yet") << uid_t(1002) << uid_t(1002) << false << true;
+    QTest::newRow("the folder owner's link") << uid_t(1001) << uid_t(1002) << true << true;
+}
+
+void TestRecordFile::onlyTheKernelFollowsLinks()
+{
+    QFETCH(uid_t, linkOwner);
+    QFETCH(uid_t, saver);
+    QFETCH(bool, fileThere);
+    QFETCH(bool, followed);
+    const ProtectedSymlinks guard;
+    if (!guard.whyNot().isEmpty())
+        QSKIP(qPrintable(guard.whyNot()));
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    QVERIFY(QDir(m_dir->path()).mkdir(u"shared"_s));
+    QVERIFY(QDir(m_dir->path()).mkdir(u"private"_s));
+    const QByteArray shared = QFile::encodeName(path(u"shared"_s));
+    const QByteArray secluded = QFile::encodeName(path(u"private"_s));
+    const QString file = path(u"private/secret"_s);
+    const QString link = path(u"shared/party"_s);
+    if (fileThere) {
+        writeFile(file, writeRecord(startRecord()));
+        if (::chown(QFile::encodeName(file).constData(), saver, saver) != 0)
+            QSKIP("only root may give a file to another user");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    QCOMPARE(::symlink(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    if (::chown(shared.constData(), 1001, 1001) != 0 || ::chown(secluded.constData(), saver, saver) != 0
+        || ::lchown(QFile::encodeName(link).constData(), linkOwner, linkOwner) != 0)
+        QSKIP("only root may give a file to another user");
+    QCOMPARE(::chmod(shared.constData(), 01777), 0);
+    QCOMPARE(::chmod(secluded.constData(), 0700), 0);
+    const FileState before = stateOf(file);
+
+    SaveOutcome saved = SaveOutcome::Failed;
+    LoadOutcome::Status loaded = LoadOutcome::CannotOpen;
+    const auto work = [&] {
+        saved = saveRecordFile(link, fullRecord());
+        loaded = loadRecordFile(link).status;
+    };
+    if (saver == ::geteuid())
+        work();
+    else
+        QVERIFY2(runAs(saver, saver, {}, work), "cannot save as another user");
+
+    QCOMPARE(saved, followed ? SaveOutcome::Saved : SaveOutcome::Failed);
+    QCOMPARE(loaded, followed ? LoadOutcome::Loaded : LoadOutcome::CannotOpen);
+    QCOMPARE(typeAt(link), mode_t(S_IFLNK));
+    QCOMPARE(QFile::symLinkTarget(link), file);
+    const FileState after = stateOf(file);
+    QCOMPARE(after.bytes, followed ? writeRecord(fullRecord()) : before.bytes);
+    if (!followed)
+        QCOMPARE(after.inode, before.inode);
+    if (fileThere || !followed) {
+        QCOMPARE(after.mode, before.mode);
+        QCOMPARE(after.owner, before.owner);
+    } else {
+        QCOMPARE(after.owner, saver);
+    }
+    QCOMPARE(entriesOf(path(u"shared"_s)), QStringList{u"party"_s});
+    QCOMPARE(entriesOf(path(u"private"_s)), fileThere || followed ? QStringList{u"secret"_s} : QStringList());
+}
+
+// While another program holds a lock on the file, Save (writing in place
+// here, as the file has a second name) waits for it and then gives up,
+// leaving the file as it was; Open does the same where the lock is
+// exclusive, and reads beside a shared one. A lock given up while Save
+// waits lets it through.
+void TestRecordFile::lockedFileWaitsThenGivesUp_data()
+{
+    QTest::addColumn<int>("lock"); // LOCK_SH or LOCK_EX
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("shared, as another reader holds it") << LOCK_SH << true;
+    QTest::newRow("exclusive, as another writer holds it") << LOCK_EX << false;
+}
+
+void TestRecordFile::lockedFileWaitsThenGivesUp()
+{
+    QFETCH(int, lock);
+    QFETCH(bool, opens);
+    const QString file = path(u"record"_s);
+    const QByteArray older = writeRecord(startRecord());
+    writeFile(file, older);
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path(u"other"_s)).constData()), 0);
+    const FileState before = stateOf(file);
+    const std::chrono::milliseconds wait(300);
+
+    HeldLock held(file, lock);
+    QVERIFY(held.held());
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(saveRecordFile(file, fullRecord(), wait), SaveOutcome::Failed);
+    QVERIFY2(timer.elapsed() >= wait.count(), "Save gave up without waiting");
+    QCOMPARE(contents(file), older);
+
+    timer.restart();
+    const LoadOutcome load = loadRecordFile(file, wait);
+    QCOMPARE(load.status, opens ? LoadOutcome::Loaded : LoadOutcome::CannotOpen);
+    if (!opens)
+        QVERIFY2(timer.elapsed() >= wait.count(), "Open gave up without waiting");
+
+    std::thread releaser([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held.release();
+    });
+    const SaveOutcome outcome = saveRecordFile(file, fullRecord(), std::chrono::minutes(1));
+    releaser.join();
+    QCOMPARE(outcome, SaveOutcome::Saved);
+    const FileState after = stateOf(file);
+    QCOMPARE(after.bytes, writeRecord(fullRecord()));
+    QCOMPARE(after.inode, before.inode);
+    QCOMPARE(loadRecordFile(file, wait).status, LoadOutcome::Loaded);
+}
+
+// Two windows saving the same file at once, a long record and a short one,
+// while a third reads it, each through its own open file description: every
+// read gets one whole record, and the file is one whole record at the end.
+// The file has a second name, so both write it in place.
+void TestRecordFile::savesAndReadsAtOnceStayWhole()
+{
+    const QString file = path(u"record"_s);
+    CharacterRecord large = fullRecord();
+    padToFileSize(large, F::Notes, 1600 * 1024);
+    const CharacterRecord small = fullRecord();
+    writeFile(file, writeRecord(small));
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path(u"other"_s)).constData()), 0);
+
+    std::atomic<bool> saving = true;
+    std::atomic<int> saves = 0;
+    std::atomic<int> failedSaves = 0;
+    std::atomic<int> reads = 0;
+    std::atomic<int> neither = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto save = [&](const CharacterRecord &record) {
+        for (int round = 0; round < 200 && std::chrono::steady_clock::now() < deadline; ++round) {
+            if (saveRecordFile(file, record) != SaveOutcome::Saved)
+                ++failedSaves;
+            ++saves;
+        }
+    };
+    std::thread reader([&] {
+        while (saving) {
+            const LoadOutcome load = loadRecordFile(file);
+            ++reads;
+            if (load.status != LoadOutcome::Loaded || (load.record != large && load.record != small))
+                ++neither;
+            // Another program's Open, not one that holds the file for ever.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::thread longSaver(save, std::cref(large));
+    std::thread shortSaver(save, std::cref(small));
+    longSaver.join();
+    shortSaver.join();
+    saving = false;
+    reader.join();
+
+    qInfo("%d saves, %d reads", saves.load(), reads.load());
+    QCOMPARE(failedSaves.load(), 0);
+    QCOMPARE(neither.load(), 0);
+    const QByteArray last = contents(file);
+    QVERIFY(last == writeRecord(large) || last == writeRecord(small));
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)
