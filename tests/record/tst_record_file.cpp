@@ -1170,10 +1170,11 @@ void TestRecordFile::savesAndReadsAtOnceStayWhole()
     std::atomic<int> neither = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     const auto save = [&](const CharacterRecord &record) {
-        for (int round = 0; round < 200 && std::chrono::steady_clock::now() < deadline; ++round) {
+        for (int round = 0; round < 300 && std::chrono::steady_clock::now() < deadline; ++round) {
             if (saveRecordFile(file, record) != SaveOutcome::Saved)
                 ++failedSaves;
             ++saves;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     };
     std::thread reader([&] {
@@ -1182,7 +1183,6 @@ void TestRecordFile::savesAndReadsAtOnceStayWhole()
             ++reads;
             if (load.status != LoadOutcome::Loaded || (load.record != large && load.record != small))
                 ++neither;
-            // Another program's Open, not one that holds the file for ever.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
