@@ -1,5 +1,6 @@
 #include "record/RecordFile.h"
 #include "record/RecordFormat.h"
+#include "record/HeldLock.h"
 #include "record/ProtectedSymlinks.h"
 #include "record/RecordReader.h"
 #include "record/RecordSamples.h"
@@ -26,7 +27,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -297,33 +297,6 @@ bool leaveFreeBlocks(const QString &folder, qint64 blocks)
     }
     return freeBlocks() == blocks;
 }
-
-// A lock on the file that another program holds: taken through an open file
-// description of its own, so it stands against this process's too.
-class HeldLock
-{
-public:
-    HeldLock(const QString &path, int operation)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
-    {
-        m_held = m_fd >= 0 && ::flock(m_fd, operation | LOCK_NB) == 0;
-    }
-    ~HeldLock() { release(); }
-    HeldLock(const HeldLock &) = delete;
-    HeldLock &operator=(const HeldLock &) = delete;
-
-    bool held() const { return m_held; }
-    void release()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-    bool m_held = false;
-};
 
 } // namespace
 
