@@ -343,9 +343,12 @@ LoadOutcome loadRecordFile(const QString &path, std::chrono::milliseconds lockWa
     }
     if (!lockFile(fd, LOCK_SH, lockWait))
         return outcome;
-    RecordReadResult read = readRecord(file);
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> bytes = readRecordBytes(file);
+    // Gives up the lock: the bytes are read, and a save waits no longer.
+    file.close();
+    if (!bytes)
         return outcome;
+    RecordReadResult read = readRecord(*bytes);
     if (read.status != RecordReadResult::Ok) {
         outcome.status = LoadOutcome::Invalid;
         return outcome;
