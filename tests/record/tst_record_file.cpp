@@ -1156,7 +1156,6 @@ void TestRecordFile::savesAndReadsAtOnceStayWhole()
             ++reads;
             if (load.status != LoadOutcome::Loaded || (load.record != large && load.record != small))
                 ++neither;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     std::thread longSaver(save, std::cref(large));
