@@ -186,20 +186,26 @@ void syncFolder(const QByteArray &folder)
     }
 }
 
+// The file that a save finds at the path, open for writing.
+struct OlderFile
+{
+    int fd;
+    struct stat status;
+};
+
 enum class Replacement {
     Renamed,      // the new file stands at the path
     WriteInPlace, // nothing changed; the older file is to be written in place
     Failed,       // nothing changed, and writing in place would fail as well
 };
 
-// The older file, when there is one, is open as `older`, and `was` is what
-// it is.
-Replacement replaceFile(const QByteArray &file, const QByteArray &bytes, int older, const struct stat &was)
+// `older` is null where no file stands at the path yet.
+Replacement replaceFile(const QByteArray &file, const QByteArray &bytes, const OlderFile *older)
 {
     // Another name of the file would keep the older record.
-    if (older >= 0 && was.st_nlink != 1)
+    if (older && older->status.st_nlink != 1)
         return Replacement::WriteInPlace;
-    const Replacement refused = older >= 0 ? Replacement::WriteInPlace : Replacement::Failed;
+    const Replacement refused = older ? Replacement::WriteInPlace : Replacement::Failed;
 
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     const QByteArray folder = file.left(file.lastIndexOf('/') + 1);
@@ -213,7 +219,7 @@ Replacement replaceFile(const QByteArray &file, const QByteArray &bytes, int old
         // takes an older file's place gets that file's below, and until then
         // no one else's.
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-                    older >= 0 ? 0600 : 0666);
+                    older ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -222,7 +228,7 @@ Replacement replaceFile(const QByteArray &file, const QByteArray &bytes, int old
 
     Descriptor out(fd);
     auto removeTemporary = qScopeGuard([&temporary] { ::unlink(temporary.constData()); });
-    if (older >= 0 && !takeOver(fd, older, was))
+    if (older && !takeOver(fd, older->fd, older->status))
         return Replacement::WriteInPlace;
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0 || !out.close()) {
         // Writing in place needs no room beyond what it adds to the older file.
@@ -291,25 +297,26 @@ bool saveBytes(const QByteArray &file, const QByteArray &bytes, std::chrono::mil
         return false;
 
     // For writing, so that a file the user may not write to is not replaced.
-    int fd = openRegularFile(file, O_WRONLY | O_NOFOLLOW, &status);
-    if (fd >= 0) {
-        Descriptor older(fd);
-        switch (replaceFile(file, bytes, fd, status)) {
+    OlderFile older{};
+    older.fd = openRegularFile(file, O_WRONLY | O_NOFOLLOW, &older.status);
+    if (older.fd >= 0) {
+        Descriptor opened(older.fd);
+        switch (replaceFile(file, bytes, &older)) {
         case Replacement::Renamed:
             return true;
         case Replacement::Failed:
             return false;
         case Replacement::WriteInPlace:
-            return writeInPlace(older, bytes, lockWait);
+            return writeInPlace(opened, bytes, lockWait);
         }
         return false;
     }
     if (errno == ENOENT)
-        return replaceFile(file, bytes, -1, status) == Replacement::Renamed;
+        return replaceFile(file, bytes, nullptr) == Replacement::Renamed;
     if (errno != ELOOP)
         return false;
     // A symbolic link, followed by the kernel alone, or not at all.
-    fd = openRegularFile(file, O_WRONLY | O_CREAT, &status);
+    const int fd = openRegularFile(file, O_WRONLY | O_CREAT, &status);
     if (fd < 0)
         return false;
     Descriptor linked(fd);
