@@ -315,7 +315,9 @@ bool saveBytes(const QByteArray &file, const QByteArray &bytes, std::chrono::mil
         return replaceFile(file, bytes, nullptr) == Replacement::Renamed;
     if (errno != ELOOP)
         return false;
-    // A symbolic link, followed by the kernel alone, or not at all.
+    // A symbolic link: written in place, opened through it, so that the
+    // kernel alone follows it, or refuses to. A temporary file renamed beside
+    // the file it names would need that file's name, found past the guards.
     const int fd = openRegularFile(file, O_WRONLY | O_CREAT, &status);
     if (fd < 0)
         return false;
