@@ -4,10 +4,12 @@
 // on for a test.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 // While it lives, fs.protected_symlinks is 1: in a sticky folder that everyone
@@ -19,6 +21,12 @@ class ProtectedSymlinks
 public:
     ProtectedSymlinks()
     {
+        // One test at a time, in any process: another one's setting back
+        // would switch the guard off under this one.
+        const QByteArray lock = QFile::encodeName(QDir::tempPath() + QStringLiteral("/keltab-protected-symlinks.lock"));
+        m_lock = ::open(lock.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (m_lock >= 0)
+            ::flock(m_lock, LOCK_EX);
         m_before = read();
         if (m_before.isEmpty()) {
             m_whyNot = QStringLiteral("the kernel has no fs.protected_symlinks here");
@@ -40,6 +48,8 @@ public:
     {
         if (m_switched)
             write(m_before);
+        if (m_lock >= 0)
+            ::close(m_lock);
     }
     ProtectedSymlinks(const ProtectedSymlinks &) = delete;
     ProtectedSymlinks &operator=(const ProtectedSymlinks &) = delete;
@@ -68,4 +78,5 @@ private:
     QByteArray m_before;
     QString m_whyNot;
     bool m_switched = false;
+    int m_lock = -1;
 };
