@@ -15,6 +15,14 @@
 
 namespace {
 
+// What the commands tell the user of the file layer's outcomes.
+const QString InvalidRecordMessage = QStringLiteral("WARNING: Invalid character record!");
+const QString NotOpenedMessage = QStringLiteral("File not opened.");
+const QString NotSavedMessage = QStringLiteral("File not saved.");
+const QString TooLargeMessage = QStringLiteral("Record larger than 8 MB. File not saved.");
+const QString ReplacedCharactersMessage =
+    QStringLiteral("Some characters could not be stored and were saved as ?.");
+
 // The path label's short form of a path after an Open, counted in
 // characters, so that none is cut in half.
 QString shortPath(const QString &path)

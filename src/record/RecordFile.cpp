@@ -1,17 +1,19 @@
 #include "record/RecordFile.h"
 
+#include "record/RecordFormat.h"
 #include "record/RecordReader.h"
 #include "record/RecordWriter.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <functional>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -32,7 +34,10 @@ public:
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
 
-    // Some file systems (NFS) report a failed write only here.
+    int get() const { return m_fd; }
+
+    // Some file systems (NFS) report a failed write only here. Not tried
+    // again on EINTR: Linux has closed the descriptor even then.
     bool close()
     {
         const int fd = m_fd;
@@ -44,44 +49,59 @@ private:
     int m_fd;
 };
 
-// A descriptor of the regular file at the path, opened for reading or for
-// writing (without emptying it), or -1. It is opened without waiting, as
-// opening a FIFO would wait for the other end, and the check is made on what
-// was opened, so that a name that changed since it was last looked at is
-// caught as well.
-int openRegularFile(const QByteArray &path, int access)
+// Calls again what a signal cut short; for calls that answer 0 or -1.
+template<typename Call>
+int retried(Call call)
 {
-    const int fd = ::open(path.constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int result = 0;
+    do {
+        result = call();
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
+// A descriptor of the regular file at the path, opened with the flags (for
+// reading, or for writing without emptying it), or -1, with errno EINVAL
+// where something other than a regular file stands there. It is opened
+// without waiting, as opening a FIFO would wait for the other end, and the
+// check is made on what was opened, so that a name that changed since it
+// was last looked at is caught as well. *status is what was opened.
+int openRegularFile(const QByteArray &path, int flags, struct stat *status)
+{
+    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
-    struct stat status{};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0
-        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int was = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, status) != 0 || !S_ISREG(status->st_mode) || was < 0
+        || ::fcntl(fd, F_SETFL, was & ~O_NONBLOCK) != 0) {
         ::close(fd);
+        errno = EINVAL;
         return -1;
     }
     return fd;
 }
 
-// Where the path's chain of symbolic links ends, or the path itself: the
-// file that is written, so that the links stay links.
-QByteArray followLinks(QByteArray path)
+// Locks the open file (LOCK_SH or LOCK_EX), waiting up to `wait` for another
+// holder; the lock goes with the descriptor's close. The window waits here,
+// so the wait is a poll with short pauses rather than a wait for ever. A file
+// system that keeps no locks counts as locked.
+bool lockFile(int fd, int operation, std::chrono::milliseconds wait)
 {
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat status{};
-        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return path;
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(path.constData(), target, sizeof target);
-        if (length <= 0 || size_t(length) == sizeof target)
-            return path;
-        if (target[0] == '/')
-            path = QByteArray(target, length);
-        else
-            path = path.left(path.lastIndexOf('/') + 1) + QByteArray(target, length);
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + wait;
+    milliseconds pause{1};
+    while (::flock(fd, operation | LOCK_NB) != 0) {
+        if (errno == ENOLCK || errno == EOPNOTSUPP)
+            return true;
+        if (errno == EINTR)
+            continue;
+        const auto now = steady_clock::now();
+        if (errno != EWOULDBLOCK || now >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, milliseconds(50));
     }
-    return path;
+    return true;
 }
 
 bool writeAll(int fd, QByteArrayView bytes, off_t at = 0)
@@ -98,18 +118,18 @@ bool writeAll(int fd, QByteArrayView bytes, off_t at = 0)
     return true;
 }
 
-// The names of a file's extended attributes, from what listxattr() gives.
-QList<QByteArray> attributeNames(const std::function<ssize_t(char *, size_t)> &list, bool *ok)
+// The names of the open file's extended attributes.
+QList<QByteArray> attributeNames(int fd, bool *ok)
 {
     *ok = false;
-    ssize_t size = list(nullptr, 0);
+    ssize_t size = ::flistxattr(fd, nullptr, 0);
     if (size < 0) {
         // A file system that keeps no attributes has none to lose.
         *ok = errno == ENOTSUP;
         return {};
     }
     QByteArray names(size, '\0');
-    size = size > 0 ? list(names.data(), names.size()) : 0;
+    size = size > 0 ? ::flistxattr(fd, names.data(), names.size()) : 0;
     if (size < 0)
         return {};
     names.truncate(size);
@@ -119,25 +139,23 @@ QList<QByteArray> attributeNames(const std::function<ssize_t(char *, size_t)> &l
     return result;
 }
 
-// Gives the open file exactly the extended attributes of the file at the
-// path, the ACL among them, and none that the new file got from its folder.
-bool copyAttributes(const QByteArray &from, int to)
+// Gives the new file exactly the extended attributes of the older one, the
+// ACL among them, and none that it got from its folder.
+bool copyAttributes(int from, int to)
 {
     bool listed = false;
-    const QList<QByteArray> names = attributeNames(
-        [&](char *list, size_t size) { return ::listxattr(from.constData(), list, size); }, &listed);
+    const QList<QByteArray> names = attributeNames(from, &listed);
     if (!listed)
         return false;
     for (const QByteArray &name : names) {
-        ssize_t size = ::getxattr(from.constData(), name.constData(), nullptr, 0);
+        ssize_t size = ::fgetxattr(from, name.constData(), nullptr, 0);
         QByteArray value(std::max<ssize_t>(size, 0), '\0');
         if (size > 0)
-            size = ::getxattr(from.constData(), name.constData(), value.data(), value.size());
+            size = ::fgetxattr(from, name.constData(), value.data(), value.size());
         if (size < 0 || ::fsetxattr(to, name.constData(), value.constData(), size_t(size), 0) != 0)
             return false;
     }
-    const QList<QByteArray> given = attributeNames(
-        [&](char *list, size_t size) { return ::flistxattr(to, list, size); }, &listed);
+    const QList<QByteArray> given = attributeNames(to, &listed);
     if (!listed)
         return false;
     for (const QByteArray &name : given) {
@@ -150,7 +168,7 @@ bool copyAttributes(const QByteArray &from, int to)
 // Makes the new file what the older one was: its owner and group, its mode,
 // then its ACL and other extended attributes (an ACL set before the mode
 // would lose its mask to it). False where any of that cannot be kept.
-bool takeOver(int fd, const QByteArray &older, const struct stat &was)
+bool takeOver(int fd, int older, const struct stat &was)
 {
     struct stat now{};
     return ::fchown(fd, was.st_uid, was.st_gid) == 0 && ::fchmod(fd, was.st_mode & 07777) == 0
@@ -168,20 +186,26 @@ void syncFolder(const QByteArray &folder)
     }
 }
 
-enum class Replaced { Yes, No, InPlace };
+// The file that a save finds at the path, open for writing.
+struct OlderFile
+{
+    int fd;
+    struct stat status;
+};
 
-// The record goes to a temporary file beside the file, which is then renamed
-// over it, but only where the new file can be all that the older one was;
-// otherwise, or where the folder refuses the temporary file or the rename,
-// the older file is to be written in place. The temporary file's name is
-// short, so that a file whose name the file system only just takes is saved
-// again.
-Replaced replaceFile(const QByteArray &file, const QByteArray &bytes, const struct stat *older)
+enum class Replacement {
+    Renamed,      // the new file stands at the path
+    WriteInPlace, // nothing changed; the older file is to be written in place
+    Failed,       // nothing changed, and writing in place would fail as well
+};
+
+// `older` is null where no file stands at the path yet.
+Replacement replaceFile(const QByteArray &file, const QByteArray &bytes, const OlderFile *older)
 {
     // Another name of the file would keep the older record.
-    if (older && older->st_nlink != 1)
-        return Replaced::InPlace;
-    const Replaced refused = older ? Replaced::InPlace : Replaced::No;
+    if (older && older->status.st_nlink != 1)
+        return Replacement::WriteInPlace;
+    const Replacement refused = older ? Replacement::WriteInPlace : Replacement::Failed;
 
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     const QByteArray folder = file.left(file.lastIndexOf('/') + 1);
@@ -203,21 +227,19 @@ Replaced replaceFile(const QByteArray &file, const QByteArray &bytes, const stru
         return refused;
 
     Descriptor out(fd);
-    const auto removed = [&temporary](Replaced outcome) {
-        ::unlink(temporary.constData());
-        return outcome;
-    };
-    if (older && !takeOver(fd, file, *older))
-        return removed(Replaced::InPlace);
+    auto removeTemporary = qScopeGuard([&temporary] { ::unlink(temporary.constData()); });
+    if (older && !takeOver(fd, older->fd, older->status))
+        return Replacement::WriteInPlace;
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0 || !out.close()) {
         // Writing in place needs no room beyond what it adds to the older file.
         const bool noRoom = errno == ENOSPC || errno == EDQUOT;
-        return removed(noRoom ? refused : Replaced::No);
+        return noRoom ? refused : Replacement::Failed;
     }
     if (::rename(temporary.constData(), file.constData()) != 0)
-        return removed(refused);
+        return refused;
+    removeTemporary.dismiss();
     syncFolder(folder);
-    return Replaced::Yes;
+    return Replacement::Renamed;
 }
 
 // Room for the new record in the open file, made before a byte of the older
@@ -228,7 +250,7 @@ Replaced replaceFile(const QByteArray &file, const QByteArray &bytes, const stru
 // those of its own block map included.
 bool makeRoom(int fd, off_t size, const QByteArray &bytes)
 {
-    if (::fallocate(fd, 0, 0, bytes.size()) == 0)
+    if (retried([&] { return ::fallocate(fd, 0, 0, bytes.size()); }) == 0)
         return true;
     if (errno == EOPNOTSUPP
         && (bytes.size() <= size || (writeAll(fd, QByteArrayView(bytes).sliced(size), size) && ::fsync(fd) == 0)))
@@ -236,7 +258,7 @@ bool makeRoom(int fd, off_t size, const QByteArray &bytes)
     // What was added of the record goes again.
     struct stat status{};
     if (::fstat(fd, &status) == 0 && status.st_size > size)
-        ::ftruncate(fd, size);
+        retried([&] { return ::ftruncate(fd, size); });
     return false;
 }
 
@@ -250,76 +272,92 @@ bool withinFileSizeLimit(qint64 length)
         && (limit.rlim_cur == RLIM_INFINITY || rlim_t(length) <= limit.rlim_cur);
 }
 
-// Overwrites the file, which then takes the new length, once there is room
-// for all of it; without room it is left as it was.
-bool writeInPlace(const QByteArray &file, const QByteArray &bytes)
+// Overwrites the open file, which then takes the new length, once there is
+// room for all of it; without room it is left as it was. The file's size is
+// taken under the lock, which the close gives up after the sync.
+bool writeInPlace(Descriptor &file, const QByteArray &bytes, std::chrono::milliseconds lockWait)
 {
-    const int fd = openRegularFile(file, O_WRONLY);
+    const int fd = file.get();
+    struct stat status{};
+    if (!withinFileSizeLimit(bytes.size()) || !lockFile(fd, LOCK_EX, lockWait) || ::fstat(fd, &status) != 0
+        || !makeRoom(fd, status.st_size, bytes))
+        return false;
+    const bool done = writeAll(fd, bytes) && retried([&] { return ::ftruncate(fd, bytes.size()); }) == 0
+        && ::fsync(fd) == 0;
+    return file.close() && done;
+}
+
+bool saveBytes(const QByteArray &file, const QByteArray &bytes, std::chrono::milliseconds lockWait)
+{
+    // Looked at first only so that no FIFO or device is ever opened; what is
+    // opened below is checked again. Through a link, the kernel's guards
+    // apply here already.
+    struct stat status{};
+    if (::stat(file.constData(), &status) == 0 ? !S_ISREG(status.st_mode) : errno != ENOENT)
+        return false;
+
+    // For writing, so that a file the user may not write to is not replaced.
+    OlderFile older{};
+    older.fd = openRegularFile(file, O_WRONLY | O_NOFOLLOW, &older.status);
+    if (older.fd >= 0) {
+        Descriptor opened(older.fd);
+        switch (replaceFile(file, bytes, &older)) {
+        case Replacement::Renamed:
+            return true;
+        case Replacement::Failed:
+            return false;
+        case Replacement::WriteInPlace:
+            return writeInPlace(opened, bytes, lockWait);
+        }
+        return false;
+    }
+    if (errno == ENOENT)
+        return replaceFile(file, bytes, nullptr) == Replacement::Renamed;
+    if (errno != ELOOP)
+        return false;
+    // A symbolic link: written in place, opened through it, so that the
+    // kernel alone follows it, or refuses to. A temporary file renamed beside
+    // the file it names would need that file's name, found past the guards.
+    const int fd = openRegularFile(file, O_WRONLY | O_CREAT, &status);
     if (fd < 0)
         return false;
-    Descriptor out(fd);
-    struct stat status{};
-    if (::fstat(fd, &status) != 0 || !withinFileSizeLimit(bytes.size()) || !makeRoom(fd, status.st_size, bytes))
-        return false;
-    const bool done = writeAll(fd, bytes) && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
-    return out.close() && done;
+    Descriptor linked(fd);
+    return writeInPlace(linked, bytes, lockWait);
 }
 
 } // namespace
 
-SaveOutcome saveRecordFile(const QString &path, const CharacterRecord &record)
+SaveOutcome saveRecordFile(const QString &path, const CharacterRecord &record, std::chrono::milliseconds lockWait)
 {
     int unmappable = 0;
     const QByteArray bytes = writeRecord(record, &unmappable);
     if (bytes.size() > MaxRecordFileSize)
         return SaveOutcome::TooLarge;
-
-    const QByteArray file = followLinks(QFile::encodeName(path));
-    struct stat older{};
-    const bool exists = ::stat(file.constData(), &older) == 0;
-    // A link that goes round in a loop names nothing.
-    if (!exists && errno != ENOENT)
-        return SaveOutcome::Failed;
-    // The rename would put a regular file in place of a FIFO or a device
-    // node, and a file the user may not write to is not replaced either.
-    if (exists && (!S_ISREG(older.st_mode) || ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0))
-        return SaveOutcome::Failed;
-
-    bool saved = false;
-    switch (replaceFile(file, bytes, exists ? &older : nullptr)) {
-    case Replaced::Yes:
-        saved = true;
-        break;
-    case Replaced::No:
-        break;
-    case Replaced::InPlace:
-        saved = writeInPlace(file, bytes);
-        break;
-    }
-    if (!saved)
+    if (!saveBytes(QFile::encodeName(path), bytes, lockWait))
         return SaveOutcome::Failed;
     return unmappable > 0 ? SaveOutcome::SavedWithReplacements : SaveOutcome::Saved;
 }
 
-LoadOutcome loadRecordFile(const QString &path)
+LoadOutcome loadRecordFile(const QString &path, std::chrono::milliseconds lockWait)
 {
     LoadOutcome outcome;
-    const int fd = openRegularFile(QFile::encodeName(path), O_RDONLY);
-    if (fd < 0) {
-        outcome.status = LoadOutcome::CannotOpen;
+    struct stat status{};
+    const int fd = openRegularFile(QFile::encodeName(path), O_RDONLY, &status);
+    if (fd < 0)
         return outcome;
-    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        outcome.status = LoadOutcome::CannotOpen;
         return outcome;
     }
-    RecordReadResult read = readRecord(file);
-    if (file.error() != QFileDevice::NoError) {
-        outcome.status = LoadOutcome::CannotOpen;
+    if (!lockFile(fd, LOCK_SH, lockWait))
         return outcome;
-    }
+    const std::optional<QByteArray> bytes = readRecordBytes(file);
+    // Gives up the lock: the bytes are read, and a save waits no longer.
+    file.close();
+    if (!bytes)
+        return outcome;
+    RecordReadResult read = readRecord(*bytes);
     if (read.status != RecordReadResult::Ok) {
         outcome.status = LoadOutcome::Invalid;
         return outcome;

@@ -1,7 +1,7 @@
 #include "record/RecordReader.h"
 
 #include "record/Cp1252.h"
-#include "record/RecordWriter.h"
+#include "record/RecordFormat.h"
 
 #include <QIODevice>
 
@@ -225,7 +225,7 @@ RecordReadResult readRecord(QByteArrayView bytes)
     return result;
 }
 
-RecordReadResult readRecord(QIODevice &device)
+std::optional<QByteArray> readRecordBytes(QIODevice &device)
 {
     // A record ends within MaxRecordFileSize bytes, so one byte more tells
     // all: whatever follows stays unread, however large. The buffer is only
@@ -235,10 +235,19 @@ RecordReadResult readRecord(QIODevice &device)
     while (size < bytes.size()) {
         const qint64 got = device.read(bytes.data() + size, bytes.size() - size);
         if (got < 0)
-            return {RecordReadResult::EndedEarly, {}};
+            return std::nullopt;
         if (got == 0)
             break;
         size += got;
     }
-    return readRecord(QByteArrayView(bytes).first(size));
+    bytes.truncate(size);
+    return bytes;
+}
+
+RecordReadResult readRecord(QIODevice &device)
+{
+    const std::optional<QByteArray> bytes = readRecordBytes(device);
+    if (!bytes)
+        return {RecordReadResult::EndedEarly, {}};
+    return readRecord(*bytes);
 }

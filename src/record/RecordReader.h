@@ -2,7 +2,10 @@
 
 #include "record/CharacterRecord.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+
+#include <optional>
 
 class QIODevice;
 
@@ -28,11 +31,14 @@ struct RecordReadResult
 // record is at most MaxRecordFileSize bytes, from its first byte to the end
 // of that line; of the bytes, no more than one past that bound is looked at.
 RecordReadResult readRecord(QByteArrayView bytes);
-// The same, from the device's position. The device is read in one go, up to
-// MaxRecordFileSize + 1 bytes or its end, and is left there, past whatever
-// of that followed the record; it need not be able to seek. A device that
-// cannot be read gives EndedEarly.
+// The same, from the device's position, of what readRecordBytes() takes from
+// it. A device that cannot be read gives EndedEarly.
 RecordReadResult readRecord(QIODevice &device);
+// The bytes from the device's position that a record may take: they are read
+// in one go, up to MaxRecordFileSize + 1 bytes or the device's end, and the
+// device is left there, past whatever of that followed the record; it need
+// not be able to seek. Nothing where the device cannot be read.
+std::optional<QByteArray> readRecordBytes(QIODevice &device);
 
 // Whether a line, without its line end, is one of the seven marker bytes alone.
 bool isMarkerLine(QByteArrayView line);

@@ -1,6 +1,7 @@
 #include "record/RecordWriter.h"
 
 #include "record/Cp1252.h"
+#include "record/RecordFormat.h"
 
 namespace {
 

@@ -7,7 +7,10 @@
 #include "controls/TextBoxes.h"
 #include "record/RecordCommands.h"
 #include "record/RecordFile.h"
+#include "record/RecordFormat.h"
 #include "record/RecordWriter.h"
+#include "record/HeldLock.h"
+#include "record/ProtectedSymlinks.h"
 #include "record/SpecialFiles.h"
 #include "tables/RecordTableEditor.h"
 #include "tables/TableDescription.h"
@@ -363,6 +366,88 @@ private slots:
         QCOMPARE(window.commands->RecordPath(), QString("elsewhere"));
         QCOMPARE(window.label(), QString("elsewhere"));
         QCOMPARE(fileBytes(m_root + "/elsewhere"), writeRecord(record));
+    }
+
+    // Another user's link in a shared sticky folder, with the kernel's guard
+    // on: Save says it did not save, the file behind the link stays as it
+    // was, and the next Save asks for a name, offering that path again.
+    void linkTheKernelRefusesIsNotSaved()
+    {
+        const ProtectedSymlinks guard;
+        if (!guard.whyNot().isEmpty())
+            QSKIP(qPrintable(guard.whyNot()));
+        QVERIFY(QDir(m_root).mkdir("shared"));
+        QVERIFY(QDir(m_root).mkdir("private"));
+        const QString secret = m_root + "/private/secret";
+        const QString party = m_root + "/shared/party";
+        const QByteArray older = writeRecord(fullRecord("private"));
+        writeFile(secret, older);
+        QCOMPARE(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(party).constData()), 0);
+        const QByteArray shared = QFile::encodeName(m_root + "/shared");
+        if (::chown(shared.constData(), 1001, 1001) != 0
+            || ::lchown(QFile::encodeName(party).constData(), 1003, 1003) != 0)
+            QSKIP("only root may give a file to another user");
+        QCOMPARE(::chmod(shared.constData(), 01777), 0);
+        const CharacterRecord record = fullRecord("mine");
+        Window window;
+        window.show(record);
+
+        window.save(party);
+        QCOMPARE(window.dialogs.messages, QStringList{"File not saved."});
+        QCOMPARE(window.commands->RecordPath(), QString());
+        QCOMPARE(window.label(), QString("-"));
+        QCOMPARE(fileBytes(secret), older);
+        QCOMPARE(typeAt(party), mode_t(S_IFLNK));
+        // System: Qt counts a link that cannot be followed among those.
+        const QDir::Filters all = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(m_root + "/shared").entryList(all), QStringList{"party"});
+
+        window.dialogs.clear();
+        window.save("elsewhere");
+        QCOMPARE(window.dialogs.offered, QStringList{party});
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QCOMPARE(fileBytes(m_root + "/elsewhere"), writeRecord(record));
+        QCOMPARE(fileBytes(secret), older);
+    }
+
+    // While another program holds the file locked, Save and Open wait a
+    // moment and then say they did not save or open it; the file and the
+    // record on screen stay as they were. Once the lock is gone, Save writes.
+    void lockedFileIsNeitherSavedNorOpened()
+    {
+        const QString file = m_root + "/rec";
+        const CharacterRecord older = fullRecord("older");
+        QCOMPARE(saveRecordFile(file, older), SaveOutcome::Saved);
+        // A second name: Save writes the file in place.
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(m_root + "/other").constData()), 0);
+        Window window;
+        window.open("rec");
+        QCOMPARE(window.shown(), older);
+        const CharacterRecord newer = fullRecord("newer");
+        window.show(newer);
+        window.dialogs.clear();
+
+        HeldLock lock(file, LOCK_EX);
+        QVERIFY(lock.held());
+        window.save();
+        QCOMPARE(window.dialogs.messages, QStringList{"File not saved."});
+        QCOMPARE(window.commands->RecordPath(), QString());
+        QCOMPARE(window.label(), QString("-"));
+        QCOMPARE(fileBytes(file), writeRecord(older));
+
+        window.dialogs.clear();
+        window.open("rec");
+        QCOMPARE(window.dialogs.messages, QStringList{"File not opened."});
+        QCOMPARE(window.shown(), newer);
+        QCOMPARE(window.label(), QString("-"));
+
+        lock.release();
+        window.dialogs.clear();
+        window.save(file);
+        QCOMPARE(window.dialogs.offered, QStringList{file});
+        QCOMPARE(window.dialogs.messages, QStringList());
+        QCOMPARE(fileBytes(file), writeRecord(newer));
+        QCOMPARE(fileBytes(m_root + "/other"), writeRecord(newer));
     }
 
     // After a failed write the question offers the path that failed (the

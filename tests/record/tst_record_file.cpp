@@ -1,10 +1,14 @@
 #include "record/RecordFile.h"
+#include "record/RecordFormat.h"
+#include "record/HeldLock.h"
+#include "record/ProtectedSymlinks.h"
 #include "record/RecordReader.h"
 #include "record/RecordSamples.h"
 #include "record/RecordWriter.h"
 #include "record/SpecialFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,11 +16,13 @@
 #include <QTest>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -328,6 +334,11 @@ private slots:
     void saveKeepsWhatTheFileWas();
     void inPlaceSaveWithoutReservingRoom_data();
     void inPlaceSaveWithoutReservingRoom();
+    void onlyTheKernelFollowsLinks_data();
+    void onlyTheKernelFollowsLinks();
+    void lockedFileWaitsThenGivesUp_data();
+    void lockedFileWaitsThenGivesUp();
+    void savesAndReadsAtOnceStayWhole();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -824,21 +835,31 @@ void TestRecordFile::saveKeepsWhatTheFileWas_data()
     QTest::addColumn<gid_t>("group");
     QTest::addColumn<int>("mode");
     QTest::addColumn<uid_t>("saver"); // in the group 2000 too, when it is not this process's user
-    QTest::addColumn<QString>("extra"); // "acl", "link" (a second name), "mounted" (a file bound over it)
+    // "acl", "default acl" (the folder's, which the file did not have), "link"
+    // (a second name), "mounted" (a file bound over it)
+    QTest::addColumn<QString>("extra");
     QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("saved"); // else the file stays as it was
 
     const uid_t me = ::geteuid();
     const gid_t myGroup = ::getegid();
-    QTest::newRow("an ACL and a user attribute") << me << 0755 << me << myGroup << 0660 << me << u"acl"_s << true;
-    QTest::newRow("a second name") << me << 0755 << me << myGroup << 0644 << me << u"link"_s << false;
+    QTest::newRow("an ACL and a user attribute")
+        << me << 0755 << me << myGroup << 0660 << me << u"acl"_s << true << true;
+    // The temporary file takes an ACL from the folder's default one.
+    QTest::newRow("no ACL, in a folder with a default ACL")
+        << me << 0755 << me << myGroup << 0640 << me << u"default acl"_s << true << true;
+    QTest::newRow("a second name") << me << 0755 << me << myGroup << 0644 << me << u"link"_s << false << true;
     QTest::newRow("another user of the file's group")
-        << uid_t(1001) << 0777 << uid_t(1001) << gid_t(2000) << 0660 << uid_t(1002) << QString() << false;
+        << uid_t(1001) << 0777 << uid_t(1001) << gid_t(2000) << 0660 << uid_t(1002) << QString() << false << true;
     QTest::newRow("a sticky folder of another user's")
-        << uid_t(1001) << 01777 << uid_t(1003) << gid_t(2000) << 0660 << uid_t(1002) << QString() << false;
+        << uid_t(1001) << 01777 << uid_t(1003) << gid_t(2000) << 0660 << uid_t(1002) << QString() << false << true;
     QTest::newRow("the saver's own file in a sticky folder of another user's")
-        << uid_t(1001) << 01777 << uid_t(1002) << gid_t(1002) << 0640 << uid_t(1002) << QString() << true;
+        << uid_t(1001) << 01777 << uid_t(1002) << gid_t(1002) << 0640 << uid_t(1002) << QString() << true << true;
     QTest::newRow("a file the rename is refused over")
-        << me << 0755 << me << myGroup << 0644 << me << u"mounted"_s << false;
+        << me << 0755 << me << myGroup << 0644 << me << u"mounted"_s << false << true;
+    // The folder would let the saver rename a new file over it.
+    QTest::newRow("the saver's own file, which the saver may not write to, in the saver's folder")
+        << uid_t(1002) << 0755 << uid_t(1002) << gid_t(1002) << 0444 << uid_t(1002) << QString() << false << false;
 }
 
 void TestRecordFile::saveKeepsWhatTheFileWas()
@@ -851,6 +872,7 @@ void TestRecordFile::saveKeepsWhatTheFileWas()
     QFETCH(uid_t, saver);
     QFETCH(QString, extra);
     QFETCH(bool, replaced);
+    QFETCH(bool, saved);
     // Other users reach the folder.
     QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
     QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
@@ -872,6 +894,11 @@ void TestRecordFile::saveKeepsWhatTheFileWas()
         if (::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0
             || ::setxattr(name.constData(), "user.note", "kept", 4, 0) != 0)
             QSKIP(qPrintable(u"this file system takes no ACL or user attribute: "_s + QString::fromLocal8Bit(std::strerror(errno))));
+    } else if (extra == u"default acl") {
+        // User 1003 may read and write what is made in the folder.
+        const QByteArray acl = accessAcl({{0x01, 7, ~0u}, {0x02, 6, 1003}, {0x04, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}});
+        if (::setxattr(folderName.constData(), "system.posix_acl_default", acl.constData(), acl.size(), 0) != 0)
+            QSKIP(qPrintable(u"this file system takes no default ACL: "_s + QString::fromLocal8Bit(std::strerror(errno))));
     } else if (extra == u"link") {
         QCOMPARE(::link(name.constData(), QFile::encodeName(path(u"folder/other"_s)).constData()), 0);
         names << u"other"_s;
@@ -892,9 +919,9 @@ void TestRecordFile::saveKeepsWhatTheFileWas()
     else
         QVERIFY2(runAs(saver, saver, {2000}, save), "cannot save as another user");
 
-    QCOMPARE(outcome, SaveOutcome::Saved);
+    QCOMPARE(outcome, saved ? SaveOutcome::Saved : SaveOutcome::Failed);
     const FileState after = stateOf(file);
-    QCOMPARE(after.bytes, writeRecord(fullRecord()));
+    QCOMPARE(after.bytes, saved ? writeRecord(fullRecord()) : before.bytes);
     QCOMPARE(after.inode != before.inode, replaced);
     QCOMPARE(after.owner, before.owner);
     QCOMPARE(after.group, before.group);
@@ -914,15 +941,21 @@ void TestRecordFile::inPlaceSaveWithoutReservingRoom_data()
     QTest::addColumn<QByteArray>("older");
     QTest::addColumn<CharacterRecord>("record");
     QTest::addColumn<qint64>("freeBlocks"); // of 1 KiB, before the save
+    QTest::addColumn<bool>("takesFiles"); // the folder takes a temporary file
     QTest::addColumn<bool>("saved");
 
     // 1,200 KiB: its blocks need blocks of the file's block map beside them.
     CharacterRecord large = startRecord();
     padToFileSize(large, F::Notes, 1200 * 1024);
     const QByteArray start = writeRecord(startRecord());
-    QTest::newRow("room for the record's blocks, not for the block map") << start << large << qint64(1200) << false;
-    QTest::newRow("room for the record and its block map") << start << large << qint64(1216) << true;
-    QTest::newRow("a shorter record on a full file system") << writeRecord(large) << startRecord() << qint64(0) << true;
+    QTest::newRow("room for the record's blocks, not for the block map")
+        << start << large << qint64(1200) << false << false;
+    QTest::newRow("room for the record and its block map") << start << large << qint64(1216) << false << true;
+    QTest::newRow("a shorter record on a full file system")
+        << writeRecord(large) << startRecord() << qint64(0) << false << true;
+    // The temporary file runs out of room; the older file has room enough.
+    QTest::newRow("a shorter record on a full file system, the folder taking files")
+        << writeRecord(large) << startRecord() << qint64(0) << true << true;
 }
 
 void TestRecordFile::inPlaceSaveWithoutReservingRoom()
@@ -930,6 +963,7 @@ void TestRecordFile::inPlaceSaveWithoutReservingRoom()
     QFETCH(QByteArray, older);
     QFETCH(CharacterRecord, record);
     QFETCH(qint64, freeBlocks);
+    QFETCH(bool, takesFiles);
     QFETCH(bool, saved);
     if (::geteuid() != 0)
         QSKIP("mounting a file system needs root");
@@ -945,8 +979,8 @@ void TestRecordFile::inPlaceSaveWithoutReservingRoom()
     const FileState before = stateOf(file);
 
     {
-        const ReadOnlyFolder folder(root + u"/folder"_s);
-        if (!folder.active())
+        std::optional<ReadOnlyFolder> folder;
+        if (!takesFiles && !folder.emplace(root + u"/folder"_s).active())
             QSKIP("the folder cannot be kept from taking new files here");
         QCOMPARE(saveRecordFile(file, record), saved ? SaveOutcome::Saved : SaveOutcome::Failed);
     }
@@ -955,6 +989,187 @@ void TestRecordFile::inPlaceSaveWithoutReservingRoom()
     QCOMPARE(after.bytes, saved ? writeRecord(record) : before.bytes);
     QCOMPARE(after.inode, before.inode);
     QCOMPARE(entriesOf(root + u"/folder"_s), QStringList{u"record"_s});
+}
+
+// In a sticky folder that everyone may write to, with the kernel's guard on,
+// a link is followed only where the kernel follows it: another user's link
+// to the saver's private file is refused, by Save and Open alike, and the
+// file stays byte for byte; the saver's own link is written through, and
+// stays a link.
+void TestRecordFile::onlyTheKernelFollowsLinks_data()
+{
+    QTest::addColumn<uid_t>("linkOwner"); // the folder is user 1001's
+    QTest::addColumn<uid_t>("saver");
+    QTest::addColumn<bool>("fileThere"); // the file the link names exists
+    QTest::addColumn<bool>("followed");
+
+    const uid_t me = ::geteuid();
+    QTest::newRow("another user's link") << uid_t(1003) << uid_t(1002) << true << false;
+    QTest::newRow("another user's link, root saving") << uid_t(1003) << me << true << false;
+    QTest::newRow("another user's link to no file yet") << uid_t(1003) << uid_t(1002) << false << false;
+    QTest::newRow("the saver's own link") << uid_t(1002) << uid_t(1002) << true << true;
+    QTest::newRow("the saver's own link to no file yet") << uid_t(1002) << uid_t(1002) << false << true;
+    QTest::newRow("the folder owner's link") << uid_t(1001) << uid_t(1002) << true << true;
+}
+
+void TestRecordFile::onlyTheKernelFollowsLinks()
+{
+    QFETCH(uid_t, linkOwner);
+    QFETCH(uid_t, saver);
+    QFETCH(bool, fileThere);
+    QFETCH(bool, followed);
+    const ProtectedSymlinks guard;
+    if (!guard.whyNot().isEmpty())
+        QSKIP(qPrintable(guard.whyNot()));
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    QVERIFY(QDir(m_dir->path()).mkdir(u"shared"_s));
+    QVERIFY(QDir(m_dir->path()).mkdir(u"private"_s));
+    const QByteArray shared = QFile::encodeName(path(u"shared"_s));
+    const QByteArray secluded = QFile::encodeName(path(u"private"_s));
+    const QString file = path(u"private/secret"_s);
+    const QString link = path(u"shared/party"_s);
+    if (fileThere) {
+        writeFile(file, writeRecord(startRecord()));
+        if (::chown(QFile::encodeName(file).constData(), saver, saver) != 0)
+            QSKIP("only root may give a file to another user");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    QCOMPARE(::symlink(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    if (::chown(shared.constData(), 1001, 1001) != 0 || ::chown(secluded.constData(), saver, saver) != 0
+        || ::lchown(QFile::encodeName(link).constData(), linkOwner, linkOwner) != 0)
+        QSKIP("only root may give a file to another user");
+    QCOMPARE(::chmod(shared.constData(), 01777), 0);
+    QCOMPARE(::chmod(secluded.constData(), 0700), 0);
+    const FileState before = stateOf(file);
+
+    SaveOutcome saved = SaveOutcome::Failed;
+    LoadOutcome::Status loaded = LoadOutcome::CannotOpen;
+    const auto work = [&] {
+        saved = saveRecordFile(link, fullRecord());
+        loaded = loadRecordFile(link).status;
+    };
+    if (saver == ::geteuid())
+        work();
+    else
+        QVERIFY2(runAs(saver, saver, {}, work), "cannot save as another user");
+
+    QCOMPARE(saved, followed ? SaveOutcome::Saved : SaveOutcome::Failed);
+    QCOMPARE(loaded, followed ? LoadOutcome::Loaded : LoadOutcome::CannotOpen);
+    QCOMPARE(typeAt(link), mode_t(S_IFLNK));
+    QCOMPARE(QFile::symLinkTarget(link), file);
+    const FileState after = stateOf(file);
+    QCOMPARE(after.bytes, followed ? writeRecord(fullRecord()) : before.bytes);
+    if (!followed)
+        QCOMPARE(after.inode, before.inode);
+    if (fileThere || !followed) {
+        QCOMPARE(after.mode, before.mode);
+        QCOMPARE(after.owner, before.owner);
+    } else {
+        QCOMPARE(after.owner, saver);
+    }
+    QCOMPARE(entriesOf(path(u"shared"_s)), QStringList{u"party"_s});
+    QCOMPARE(entriesOf(path(u"private"_s)), fileThere || followed ? QStringList{u"secret"_s} : QStringList());
+}
+
+// While another program holds a lock on the file, Save (writing in place
+// here, as the file has a second name) waits for it and then gives up,
+// leaving the file as it was; Open does the same where the lock is
+// exclusive, and reads beside a shared one. A lock given up while Save
+// waits lets it through.
+void TestRecordFile::lockedFileWaitsThenGivesUp_data()
+{
+    QTest::addColumn<int>("lock"); // LOCK_SH or LOCK_EX
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("shared, as another reader holds it") << LOCK_SH << true;
+    QTest::newRow("exclusive, as another writer holds it") << LOCK_EX << false;
+}
+
+void TestRecordFile::lockedFileWaitsThenGivesUp()
+{
+    QFETCH(int, lock);
+    QFETCH(bool, opens);
+    const QString file = path(u"record"_s);
+    const QByteArray older = writeRecord(startRecord());
+    writeFile(file, older);
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path(u"other"_s)).constData()), 0);
+    const FileState before = stateOf(file);
+    const std::chrono::milliseconds wait(300);
+
+    HeldLock held(file, lock);
+    QVERIFY(held.held());
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(saveRecordFile(file, fullRecord(), wait), SaveOutcome::Failed);
+    QVERIFY2(timer.elapsed() >= wait.count(), "Save gave up without waiting");
+    QCOMPARE(contents(file), older);
+
+    timer.restart();
+    const LoadOutcome load = loadRecordFile(file, wait);
+    QCOMPARE(load.status, opens ? LoadOutcome::Loaded : LoadOutcome::CannotOpen);
+    if (!opens)
+        QVERIFY2(timer.elapsed() >= wait.count(), "Open gave up without waiting");
+
+    std::thread releaser([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held.release();
+    });
+    const SaveOutcome outcome = saveRecordFile(file, fullRecord(), std::chrono::minutes(1));
+    releaser.join();
+    QCOMPARE(outcome, SaveOutcome::Saved);
+    const FileState after = stateOf(file);
+    QCOMPARE(after.bytes, writeRecord(fullRecord()));
+    QCOMPARE(after.inode, before.inode);
+    QCOMPARE(loadRecordFile(file, wait).status, LoadOutcome::Loaded);
+}
+
+// Two windows saving the same file at once, a long record and a short one,
+// while a third reads it, each through its own open file description: every
+// read gets one whole record, and the file is one whole record at the end.
+// The file has a second name, so both write it in place.
+void TestRecordFile::savesAndReadsAtOnceStayWhole()
+{
+    const QString file = path(u"record"_s);
+    CharacterRecord large = fullRecord();
+    padToFileSize(large, F::Notes, 1600 * 1024);
+    const CharacterRecord small = fullRecord();
+    writeFile(file, writeRecord(small));
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path(u"other"_s)).constData()), 0);
+
+    std::atomic<bool> saving = true;
+    std::atomic<int> saves = 0;
+    std::atomic<int> failedSaves = 0;
+    std::atomic<int> reads = 0;
+    std::atomic<int> neither = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto save = [&](const CharacterRecord &record) {
+        for (int round = 0; round < 300 && std::chrono::steady_clock::now() < deadline; ++round) {
+            if (saveRecordFile(file, record) != SaveOutcome::Saved)
+                ++failedSaves;
+            ++saves;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    std::thread reader([&] {
+        while (saving) {
+            const LoadOutcome load = loadRecordFile(file);
+            ++reads;
+            if (load.status != LoadOutcome::Loaded || (load.record != large && load.record != small))
+                ++neither;
+        }
+    });
+    std::thread longSaver(save, std::cref(large));
+    std::thread shortSaver(save, std::cref(small));
+    longSaver.join();
+    shortSaver.join();
+    saving = false;
+    reader.join();
+
+    qInfo("%d saves, %d reads", saves.load(), reads.load());
+    QCOMPARE(failedSaves.load(), 0);
+    QCOMPARE(neither.load(), 0);
+    const QByteArray last = contents(file);
+    QVERIFY(last == writeRecord(large) || last == writeRecord(small));
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

@@ -1,4 +1,5 @@
 #include "record/Cp1252.h"
+#include "record/RecordFormat.h"
 #include "record/RecordReader.h"
 #include "record/RecordSamples.h"
 #include "record/RecordWriter.h"
