@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -81,27 +83,63 @@ int openRegularFile(const QByteArray &path, int flags, struct stat *status)
     return fd;
 }
 
-// Locks the open file (LOCK_SH or LOCK_EX), waiting up to `wait` for another
-// holder; the lock goes with the descriptor's close. The window waits here,
-// so the wait is a poll with short pauses rather than a wait for ever. A file
-// system that keeps no locks counts as locked.
-bool lockFile(int fd, int operation, std::chrono::milliseconds wait)
+using Deadline = std::chrono::steady_clock::time_point;
+
+enum class LockTry { Taken, Busy, Failed };
+
+// Takes both kinds of whole-file lock a program may hold, flock() and an
+// open file description lock (the fcntl() kind, which sees POSIX record
+// locks), without waiting. Where the second is busy the first is let go
+// again, so that no two waiters ever hold one each. A kind the file system
+// does not keep counts as taken.
+LockTry tryLock(int fd, bool exclusive)
 {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + wait;
-    milliseconds pause{1};
-    while (::flock(fd, operation | LOCK_NB) != 0) {
-        if (errno == ENOLCK || errno == EOPNOTSUPP)
-            return true;
+    while (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
+        if (errno == EWOULDBLOCK)
+            return LockTry::Busy;
+        if (errno != ENOLCK && errno != EOPNOTSUPP)
+            return LockTry::Failed;
+        break;
+    }
+    struct flock whole{};
+    whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL)
+            return LockTry::Taken;
+        ::flock(fd, LOCK_UN);
+        return error == EAGAIN || error == EACCES ? LockTry::Busy : LockTry::Failed;
+    }
+    return LockTry::Taken;
+}
+
+// Locks the open file, shared or exclusive, waiting for another holder until
+// the deadline; the locks go with the descriptor's close. The window waits
+// here, so the wait is a poll with short pauses rather than a wait for ever.
+bool lockFile(int fd, bool exclusive, Deadline deadline)
+{
+    using namespace std::chrono;
+    milliseconds pause{1};
+    for (;;) {
+        switch (tryLock(fd, exclusive)) {
+        case LockTry::Taken:
+            return true;
+        case LockTry::Failed:
+            return false;
+        case LockTry::Busy:
+            break;
+        }
         const auto now = steady_clock::now();
-        if (errno != EWOULDBLOCK || now >= deadline)
+        if (now >= deadline)
             return false;
         std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, milliseconds(50));
     }
-    return true;
 }
 
 bool writeAll(int fd, QByteArrayView bytes, off_t at = 0)
@@ -187,6 +225,7 @@ void syncFolder(const QByteArray &folder)
 }
 
 // The file that a save finds at the path, open for writing.
+// The file that a save finds at the path, open for writing and locked.
 struct OlderFile
 {
     int fd;
@@ -196,8 +235,13 @@ struct OlderFile
 enum class Replacement {
     Renamed,      // the new file stands at the path
     WriteInPlace, // nothing changed; the older file is to be written in place
-    Failed,       // nothing changed, and writing in place would fail as well
+    Failed,       // nothing changed, and writing in place is not to be tried
 };
+
+bool noRoom(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
 
 // `older` is null where no file stands at the path yet.
 Replacement replaceFile(const QByteArray &file, const QByteArray &bytes, const OlderFile *older)
@@ -223,33 +267,70 @@ Replacement replaceFile(const QByteArray &file, const QByteArray &bytes, const O
         if (fd < 0 && errno != EEXIST)
             break;
     }
+    // A disk without room for the new file has none for writing in place
+    // either, where a copy-on-write file system needs as much again.
     if (fd < 0)
-        return refused;
+        return noRoom(errno) ? Replacement::Failed : refused;
 
     Descriptor out(fd);
     auto removeTemporary = qScopeGuard([&temporary] { ::unlink(temporary.constData()); });
     if (older && !takeOver(fd, older->fd, older->status))
         return Replacement::WriteInPlace;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0 || !out.close()) {
-        // Writing in place needs no room beyond what it adds to the older file.
-        const bool noRoom = errno == ENOSPC || errno == EDQUOT;
-        return noRoom ? refused : Replacement::Failed;
-    }
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0 || !out.close())
+        return Replacement::Failed;
     if (::rename(temporary.constData(), file.constData()) != 0)
-        return refused;
+        return noRoom(errno) ? Replacement::Failed : refused;
     removeTemporary.dismiss();
     syncFolder(folder);
     return Replacement::Renamed;
 }
 
+// File systems that write every changed block anew, so that overwriting a
+// file takes as much free room as writing it fresh.
+bool copiesOnWrite(int fd)
+{
+    constexpr __fsword_t Btrfs = 0x9123683e;
+    constexpr __fsword_t Bcachefs = 0xca451a4e;
+    constexpr __fsword_t Zfs = 0x2fc12fc1;
+    constexpr __fsword_t Nilfs = 0x3434;
+    struct statfs system{};
+    if (::fstatfs(fd, &system) != 0)
+        return false;
+    return system.f_type == Btrfs || system.f_type == Bcachefs || system.f_type == Zfs || system.f_type == Nilfs;
+}
+
+// Proves, on a file system that copies on write, that it has room for all
+// of the record: the record is written past the file's end and synced, and
+// the file is cut back to its length. Overwriting takes as much room again,
+// which the file system gives back to the overwrite once the proof is cut
+// away. What it reports free is no proof: btrfs counts room near the end of
+// the disk that it cannot give.
+bool proveRoom(int fd, off_t size, const QByteArray &bytes)
+{
+    const bool written = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
+    return retried([&] { return ::ftruncate(fd, size); }) == 0 && written;
+}
+
 // Room for the new record in the open file, made before a byte of the older
-// one is overwritten. fallocate() is called itself: glibc's posix_fallocate()
-// writes into the file where the file system cannot reserve. Where nothing
-// can be reserved, the part of the record past the file's end is written
-// first and synced, so that the file system takes every block it needs,
-// those of its own block map included.
+// one is overwritten.
+//
+// Where the file system copies on write, the room is proven first, as no
+// block the file already has can be reserved: each one overwritten takes a
+// new one. Blocks the file shares with another (a copy by reflink) are made
+// its own. Then the file is given room up to the record's length;
+// fallocate() is called itself, as glibc's posix_fallocate() writes into the
+// file where the file system cannot reserve. Where nothing can be reserved,
+// the part of the record past the file's end is written first and synced, so
+// that the file system takes every block it needs, those of its own block
+// map included.
 bool makeRoom(int fd, off_t size, const QByteArray &bytes)
 {
+    if (copiesOnWrite(fd) && !proveRoom(fd, size, bytes))
+        return false;
+    const off_t shared = std::min<off_t>(size, bytes.size());
+    if (shared > 0 && retried([&] { return ::fallocate(fd, FALLOC_FL_UNSHARE_RANGE, 0, shared); }) != 0
+        && errno != EOPNOTSUPP)
+        return false;
     if (retried([&] { return ::fallocate(fd, 0, 0, bytes.size()); }) == 0)
         return true;
     if (errno == EOPNOTSUPP
@@ -272,57 +353,129 @@ bool withinFileSizeLimit(qint64 length)
         && (limit.rlim_cur == RLIM_INFINITY || rlim_t(length) <= limit.rlim_cur);
 }
 
-// Overwrites the open file, which then takes the new length, once there is
-// room for all of it; without room it is left as it was. The file's size is
-// taken under the lock, which the close gives up after the sync.
-bool writeInPlace(Descriptor &file, const QByteArray &bytes, std::chrono::milliseconds lockWait)
+// Overwrites the open, locked file, which then takes the new length, once
+// there is room for all of it; without room it is left as it was. The
+// caller closes it, which gives up the lock after the sync.
+bool writeInPlace(int fd, const QByteArray &bytes)
 {
-    const int fd = file.get();
     struct stat status{};
-    if (!withinFileSizeLimit(bytes.size()) || !lockFile(fd, LOCK_EX, lockWait) || ::fstat(fd, &status) != 0
-        || !makeRoom(fd, status.st_size, bytes))
-        return false;
-    const bool done = writeAll(fd, bytes) && retried([&] { return ::ftruncate(fd, bytes.size()); }) == 0
+    return withinFileSizeLimit(bytes.size()) && ::fstat(fd, &status) == 0 && makeRoom(fd, status.st_size, bytes)
+        && writeAll(fd, bytes) && retried([&] { return ::ftruncate(fd, bytes.size()); }) == 0
         && ::fsync(fd) == 0;
-    return file.close() && done;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the path still leads to the open file: a save that waited for its
+// lock may find that another one has put a new file there meanwhile.
+bool stillThere(const QByteArray &file, const struct stat &opened, bool followLink)
+{
+    struct stat now{};
+    const int found = followLink ? ::stat(file.constData(), &now) : ::lstat(file.constData(), &now);
+    return found == 0 && sameFile(now, opened);
+}
+
+// Removes the file that a save through a dangling link made and could not
+// fill, under the name the kernel gave it, so that no empty file is left.
+void removeMadeFile(int fd)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    QByteArray name(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(self.constData(), name.data(), name.size() - 1);
+    struct stat opened{};
+    struct stat there{};
+    if (length <= 0 || ::fstat(fd, &opened) != 0)
+        return;
+    name.truncate(length);
+    if (::lstat(name.constData(), &there) == 0 && sameFile(there, opened))
+        ::unlink(name.constData());
+}
+
+enum class Attempt { Saved, Failed, StartOver };
+
+// A regular file stands at the path: it is replaced by a new one, or
+// written in place. It is opened as a program that writes a file opens it,
+// creating it where none is, so that the kernel decides whether this user
+// may write a file that another planted in a shared sticky folder
+// (fs.protected_regular).
+Attempt saveOverFile(const QByteArray &file, const QByteArray &bytes, const struct stat &found, Deadline deadline)
+{
+    OlderFile older{};
+    older.fd = openRegularFile(file, O_WRONLY | O_CREAT | O_NOFOLLOW, &older.status);
+    if (older.fd < 0)
+        return errno == ELOOP || errno == ENOENT ? Attempt::StartOver : Attempt::Failed;
+    Descriptor opened(older.fd);
+    if (!sameFile(older.status, found))
+        return Attempt::StartOver;
+    if (!lockFile(older.fd, true, deadline))
+        return Attempt::Failed;
+    if (!stillThere(file, older.status, false) || ::fstat(older.fd, &older.status) != 0)
+        return Attempt::StartOver;
+    switch (replaceFile(file, bytes, &older)) {
+    case Replacement::Renamed:
+        return Attempt::Saved;
+    case Replacement::Failed:
+        return Attempt::Failed;
+    case Replacement::WriteInPlace:
+        break;
+    }
+    return writeInPlace(older.fd, bytes) && opened.close() ? Attempt::Saved : Attempt::Failed;
+}
+
+// A symbolic link stands at the path: the file it names is written in place,
+// opened through the link, so that the link stays a link and the kernel
+// alone follows it, or refuses to. A temporary file renamed beside the file
+// it names would need that file's name, found past the kernel's guards.
+Attempt saveThroughLink(const QByteArray &file, const QByteArray &bytes, Deadline deadline)
+{
+    // Looked at first only so that no FIFO or device is ever opened; what is
+    // opened below is checked again.
+    struct stat target{};
+    const bool dangling = ::stat(file.constData(), &target) != 0;
+    if (dangling ? errno != ENOENT : !S_ISREG(target.st_mode))
+        return Attempt::Failed;
+    struct stat status{};
+    const int fd = openRegularFile(file, O_WRONLY | O_CREAT, &status);
+    if (fd < 0)
+        return Attempt::Failed;
+    Descriptor linked(fd);
+    // Made just now, by this save: it goes again unless the save succeeds.
+    const bool made = dangling && status.st_size == 0 && status.st_uid == ::geteuid();
+    Attempt attempt = Attempt::Failed;
+    if (lockFile(fd, true, deadline)) {
+        if (!stillThere(file, status, true))
+            attempt = Attempt::StartOver;
+        else if (writeInPlace(fd, bytes))
+            attempt = Attempt::Saved;
+    }
+    if (attempt != Attempt::Saved && made)
+        removeMadeFile(fd);
+    if (attempt == Attempt::Saved && !linked.close())
+        return Attempt::Failed;
+    return attempt;
 }
 
 bool saveBytes(const QByteArray &file, const QByteArray &bytes, std::chrono::milliseconds lockWait)
 {
-    // Looked at first only so that no FIFO or device is ever opened; what is
-    // opened below is checked again. Through a link, the kernel's guards
-    // apply here already.
-    struct stat status{};
-    if (::stat(file.constData(), &status) == 0 ? !S_ISREG(status.st_mode) : errno != ENOENT)
-        return false;
-
-    // For writing, so that a file the user may not write to is not replaced.
-    OlderFile older{};
-    older.fd = openRegularFile(file, O_WRONLY | O_NOFOLLOW, &older.status);
-    if (older.fd >= 0) {
-        Descriptor opened(older.fd);
-        switch (replaceFile(file, bytes, &older)) {
-        case Replacement::Renamed:
-            return true;
-        case Replacement::Failed:
+    const Deadline deadline = std::chrono::steady_clock::now() + lockWait;
+    for (;;) {
+        struct stat found{};
+        if (::lstat(file.constData(), &found) != 0)
+            return errno == ENOENT && replaceFile(file, bytes, nullptr) == Replacement::Renamed;
+        // A directory, a FIFO or a device is left as it is.
+        Attempt attempt = Attempt::Failed;
+        if (S_ISREG(found.st_mode))
+            attempt = saveOverFile(file, bytes, found, deadline);
+        else if (S_ISLNK(found.st_mode))
+            attempt = saveThroughLink(file, bytes, deadline);
+        if (attempt != Attempt::StartOver)
+            return attempt == Attempt::Saved;
+        if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        case Replacement::WriteInPlace:
-            return writeInPlace(opened, bytes, lockWait);
-        }
-        return false;
     }
-    if (errno == ENOENT)
-        return replaceFile(file, bytes, nullptr) == Replacement::Renamed;
-    if (errno != ELOOP)
-        return false;
-    // A symbolic link: written in place, opened through it, so that the
-    // kernel alone follows it, or refuses to. A temporary file renamed beside
-    // the file it names would need that file's name, found past the guards.
-    const int fd = openRegularFile(file, O_WRONLY | O_CREAT, &status);
-    if (fd < 0)
-        return false;
-    Descriptor linked(fd);
-    return writeInPlace(linked, bytes, lockWait);
 }
 
 } // namespace
@@ -350,7 +503,7 @@ LoadOutcome loadRecordFile(const QString &path, std::chrono::milliseconds lockWa
         ::close(fd);
         return outcome;
     }
-    if (!lockFile(fd, LOCK_SH, lockWait))
+    if (!lockFile(fd, false, std::chrono::steady_clock::now() + lockWait))
         return outcome;
     const std::optional<QByteArray> bytes = readRecordBytes(file);
     // Gives up the lock: the bytes are read, and a save waits no longer.

@@ -10,7 +10,7 @@
 #include "record/RecordFormat.h"
 #include "record/RecordWriter.h"
 #include "record/HeldLock.h"
-#include "record/ProtectedSymlinks.h"
+#include "record/KernelGuard.h"
 #include "record/SpecialFiles.h"
 #include "tables/RecordTableEditor.h"
 #include "tables/TableDescription.h"
@@ -373,7 +373,7 @@ private slots:
     // was, and the next Save asks for a name, offering that path again.
     void linkTheKernelRefusesIsNotSaved()
     {
-        const ProtectedSymlinks guard;
+        const KernelGuard guard("protected_symlinks");
         if (!guard.whyNot().isEmpty())
             QSKIP(qPrintable(guard.whyNot()));
         QVERIFY(QDir(m_root).mkdir("shared"));

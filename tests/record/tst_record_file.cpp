@@ -1,7 +1,7 @@
 #include "record/RecordFile.h"
 #include "record/RecordFormat.h"
 #include "record/HeldLock.h"
-#include "record/ProtectedSymlinks.h"
+#include "record/KernelGuard.h"
 #include "record/RecordReader.h"
 #include "record/RecordSamples.h"
 #include "record/RecordWriter.h"
@@ -22,12 +22,14 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -246,6 +248,12 @@ public:
     // room: fallocate() is not supported there.
     bool ext2(const QString &image, int kib)
     {
+        return format(image, u"ext2"_s, kib, {u"-q"_s, u"-F"_s, u"-b"_s, u"1024"_s, u"-m"_s, u"0"_s});
+    }
+    // A new file system of the type ("btrfs", "xfs"...) and size in KiB, made
+    // by mkfs.<type> with the options, in a loop-mounted image.
+    bool format(const QString &image, const QString &type, int kib, const QStringList &options)
+    {
         QFile file(image);
         if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(kib) * 1024))
             return false;
@@ -256,8 +264,8 @@ public:
             return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
                 && process.exitCode() == 0;
         };
-        m_mounted = run(u"mkfs.ext2"_s, {u"-q"_s, u"-F"_s, u"-b"_s, u"1024"_s, u"-m"_s, u"0"_s, image})
-            && run(u"mount"_s, {u"-t"_s, u"ext2"_s, u"-o"_s, u"loop"_s, image, m_target});
+        m_mounted = run(u"mkfs."_s + type, options + QStringList{image})
+            && run(u"mount"_s, {u"-t"_s, type, u"-o"_s, u"loop"_s, image, m_target});
         return m_mounted;
     }
 
@@ -296,6 +304,82 @@ bool leaveFreeBlocks(const QString &folder, qint64 blocks)
         ::sync();
     }
     return freeBlocks() == blocks;
+}
+
+// The bytes free on the file system that holds the folder, for this user.
+qint64 freeBytes(const QString &folder)
+{
+    struct statvfs space{};
+    if (::statvfs(QFile::encodeName(folder).constData(), &space) != 0)
+        return -1;
+    return qint64(space.f_bavail) * qint64(space.f_frsize);
+}
+
+// Fills the file system that holds the folder until about `bytes` are free,
+// no fewer: files of a MiB until no more fit, of which the last go again
+// until there are two MiB to spare; then files of 4 KiB, each synced, until
+// no more fit, of which the last go again until the mark is reached. So the
+// room it reports is the room it has: a file system may report room that it
+// cannot give.
+bool fillLeaving(const QString &folder, qint64 bytes)
+{
+    QStringList made;
+    const auto write = [&](qint64 length, bool sync) {
+        const QString name = folder + u"/fill"_s + QString::number(made.size());
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        made << name;
+        const QByteArray piece(length, 'f');
+        bool written = ::write(fd, piece.constData(), piece.size()) == piece.size();
+        written = (!sync || ::fsync(fd) == 0) && written;
+        ::close(fd);
+        return written;
+    };
+    const auto removeUntil = [&](qint64 room) {
+        ::sync();
+        while (freeBytes(folder) < room && !made.isEmpty()) {
+            ::unlink(QFile::encodeName(made.takeLast()).constData());
+            ::sync();
+        }
+    };
+    const qint64 mebibyte = 1024 * 1024;
+    while (write(mebibyte, false)) {
+    }
+    removeUntil(bytes + 2 * mebibyte);
+    while (write(4096, true)) {
+    }
+    removeUntil(bytes);
+    return freeBytes(folder) >= bytes;
+}
+
+// How many of this process's descriptors are open on the file.
+int descriptorsOn(const struct stat &file)
+{
+    int count = 0;
+    const QStringList descriptors = QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &descriptor : descriptors) {
+        struct stat status{};
+        const QByteArray name = "/proc/self/fd/" + descriptor.toLatin1();
+        if (::stat(name.constData(), &status) == 0 && status.st_dev == file.st_dev && status.st_ino == file.st_ino)
+            ++count;
+    }
+    return count;
+}
+
+// A copy of the file that shares its blocks (a reflink, as cp --reflink
+// makes), where the file system can share them.
+bool cloneFile(const QString &from, const QString &to)
+{
+    constexpr unsigned long Ficlone = _IOW(0x94, 9, int);
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    const int copy = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool cloned = source >= 0 && copy >= 0 && ::ioctl(copy, Ficlone, source) == 0;
+    if (source >= 0)
+        ::close(source);
+    if (copy >= 0)
+        ::close(copy);
+    return cloned;
 }
 
 } // namespace
@@ -338,7 +422,14 @@ private slots:
     void onlyTheKernelFollowsLinks();
     void lockedFileWaitsThenGivesUp_data();
     void lockedFileWaitsThenGivesUp();
+    void saveThatWaitedWritesTheFileThereNow_data();
+    void saveThatWaitedWritesTheFileThereNow();
+    void savesAndReadsAtOnceStayWhole_data();
     void savesAndReadsAtOnceStayWhole();
+    void plantedFileIsNotWritten_data();
+    void plantedFileIsNotWritten();
+    void fullCopyOnWriteDiskKeepsTheOlderRecord_data();
+    void fullCopyOnWriteDiskKeepsTheOlderRecord();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -873,6 +964,11 @@ void TestRecordFile::saveKeepsWhatTheFileWas()
     QFETCH(QString, extra);
     QFETCH(bool, replaced);
     QFETCH(bool, saved);
+    // The kernel's guard against files planted in sticky folders is off: the
+    // saver here may write another user's file that the file's mode allows.
+    const KernelGuard guard("protected_regular", "0");
+    if (!guard.whyNot().isEmpty() && (folderMode & S_ISVTX))
+        QSKIP(qPrintable(guard.whyNot()));
     // Other users reach the folder.
     QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
     QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
@@ -953,9 +1049,11 @@ void TestRecordFile::inPlaceSaveWithoutReservingRoom_data()
     QTest::newRow("room for the record and its block map") << start << large << qint64(1216) << false << true;
     QTest::newRow("a shorter record on a full file system")
         << writeRecord(large) << startRecord() << qint64(0) << false << true;
-    // The temporary file runs out of room; the older file has room enough.
+    // The temporary file runs out of room, and the save ends there: the
+    // older file is not written in place, as on a copy-on-write disk that
+    // would need as much room again.
     QTest::newRow("a shorter record on a full file system, the folder taking files")
-        << writeRecord(large) << startRecord() << qint64(0) << true << true;
+        << writeRecord(large) << startRecord() << qint64(0) << true << false;
 }
 
 void TestRecordFile::inPlaceSaveWithoutReservingRoom()
@@ -1018,7 +1116,7 @@ void TestRecordFile::onlyTheKernelFollowsLinks()
     QFETCH(uid_t, saver);
     QFETCH(bool, fileThere);
     QFETCH(bool, followed);
-    const ProtectedSymlinks guard;
+    const KernelGuard guard("protected_symlinks");
     if (!guard.whyNot().isEmpty())
         QSKIP(qPrintable(guard.whyNot()));
     QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
@@ -1071,38 +1169,51 @@ void TestRecordFile::onlyTheKernelFollowsLinks()
     QCOMPARE(entriesOf(path(u"private"_s)), fileThere || followed ? QStringList{u"secret"_s} : QStringList());
 }
 
-// While another program holds a lock on the file, Save (writing in place
-// here, as the file has a second name) waits for it and then gives up,
-// leaving the file as it was; Open does the same where the lock is
-// exclusive, and reads beside a shared one. A lock given up while Save
-// waits lets it through.
+// While another program holds a lock on the file, of either kind, Save
+// waits for it and then gives up, leaving the file as it was, whether it
+// would replace the file or write it in place (the file has a second name);
+// Open does the same where the lock is exclusive, and reads beside a shared
+// one. A lock given up while Save waits lets it through.
 void TestRecordFile::lockedFileWaitsThenGivesUp_data()
 {
     QTest::addColumn<int>("lock"); // LOCK_SH or LOCK_EX
+    QTest::addColumn<int>("kind"); // a HeldLock::Kind
+    QTest::addColumn<bool>("secondName");
     QTest::addColumn<bool>("opens");
 
-    QTest::newRow("shared, as another reader holds it") << LOCK_SH << true;
-    QTest::newRow("exclusive, as another writer holds it") << LOCK_EX << false;
+    for (const bool secondName : {false, true}) {
+        const char *way = secondName ? "written in place" : "replaced";
+        QTest::addRow("flock, shared, %s", way) << LOCK_SH << int(HeldLock::Flock) << secondName << true;
+        QTest::addRow("flock, exclusive, %s", way) << LOCK_EX << int(HeldLock::Flock) << secondName << false;
+        QTest::addRow("POSIX, shared, %s", way) << LOCK_SH << int(HeldLock::Posix) << secondName << true;
+        QTest::addRow("POSIX, exclusive, %s", way) << LOCK_EX << int(HeldLock::Posix) << secondName << false;
+    }
 }
 
 void TestRecordFile::lockedFileWaitsThenGivesUp()
 {
     QFETCH(int, lock);
+    QFETCH(int, kind);
+    QFETCH(bool, secondName);
     QFETCH(bool, opens);
     const QString file = path(u"record"_s);
     const QByteArray older = writeRecord(startRecord());
     writeFile(file, older);
-    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path(u"other"_s)).constData()), 0);
+    if (secondName)
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path(u"other"_s)).constData()), 0);
     const FileState before = stateOf(file);
+    const QStringList entries = entriesOf(m_dir->path());
     const std::chrono::milliseconds wait(300);
 
-    HeldLock held(file, lock);
+    HeldLock held(file, lock, HeldLock::Kind(kind));
     QVERIFY(held.held());
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(saveRecordFile(file, fullRecord(), wait), SaveOutcome::Failed);
     QVERIFY2(timer.elapsed() >= wait.count(), "Save gave up without waiting");
-    QCOMPARE(contents(file), older);
+    QCOMPARE(stateOf(file).bytes, older);
+    QCOMPARE(stateOf(file).inode, before.inode);
+    QCOMPARE(entriesOf(m_dir->path()), entries);
 
     timer.restart();
     const LoadOutcome load = loadRecordFile(file, wait);
@@ -1119,33 +1230,97 @@ void TestRecordFile::lockedFileWaitsThenGivesUp()
     QCOMPARE(outcome, SaveOutcome::Saved);
     const FileState after = stateOf(file);
     QCOMPARE(after.bytes, writeRecord(fullRecord()));
-    QCOMPARE(after.inode, before.inode);
+    QCOMPARE(after.inode == before.inode, secondName);
     QCOMPARE(loadRecordFile(file, wait).status, LoadOutcome::Loaded);
+}
+
+// A save in place that waits for another program's lock while a third puts
+// a new file at the path writes the file that is there once the lock is
+// gone, not the one it found: the older one keeps its record under its other
+// name.
+void TestRecordFile::saveThatWaitedWritesTheFileThereNow_data()
+{
+    QTest::addColumn<bool>("secondName"); // the new file has one too
+
+    QTest::newRow("the new file written in place") << true;
+    QTest::newRow("the new file replaced") << false;
+}
+
+void TestRecordFile::saveThatWaitedWritesTheFileThereNow()
+{
+    QFETCH(bool, secondName);
+    const QString file = path(u"record"_s);
+    const QByteArray older = writeRecord(startRecord());
+    writeFile(file, older);
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path(u"older"_s)).constData()), 0);
+    CharacterRecord between = startRecord();
+    between[F::Name] = u"Between"_s;
+    writeFile(path(u"new"_s), writeRecord(between));
+    if (secondName)
+        QCOMPARE(::link(QFile::encodeName(path(u"new"_s)).constData(), QFile::encodeName(path(u"newer"_s)).constData()), 0);
+    struct stat found{};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &found), 0);
+
+    auto held = std::make_unique<HeldLock>(file, LOCK_EX);
+    QVERIFY(held->held());
+    SaveOutcome outcome = SaveOutcome::Failed;
+    std::thread saver([&] { outcome = saveRecordFile(file, fullRecord(), std::chrono::minutes(1)); });
+    // The save has the older file open once this process holds it twice.
+    QTRY_VERIFY_WITH_TIMEOUT(descriptorsOn(found) >= 2, 30000);
+    QCOMPARE(::rename(QFile::encodeName(path(u"new"_s)).constData(), QFile::encodeName(file).constData()), 0);
+    held.reset();
+    saver.join();
+
+    QCOMPARE(outcome, SaveOutcome::Saved);
+    QCOMPARE(contents(file), writeRecord(fullRecord()));
+    QCOMPARE(contents(path(u"older"_s)), older);
+    if (secondName)
+        QCOMPARE(contents(path(u"newer"_s)), writeRecord(fullRecord()));
 }
 
 // Two windows saving the same file at once, a long record and a short one,
 // while a third reads it, each through its own open file description: every
-// read gets one whole record, and the file is one whole record at the end.
-// The file has a second name, so both write it in place.
+// read gets one whole record, and at the end the file holds the record of
+// the save that said it saved last. Both write in place, as the file has a
+// second name; or one writes through a link, in place, while the other
+// replaces the file.
+void TestRecordFile::savesAndReadsAtOnceStayWhole_data()
+{
+    QTest::addColumn<bool>("throughLink");
+
+    QTest::newRow("both in place") << false;
+    QTest::newRow("one through a link, one replacing the file") << true;
+}
+
 void TestRecordFile::savesAndReadsAtOnceStayWhole()
 {
+    QFETCH(bool, throughLink);
     const QString file = path(u"record"_s);
     CharacterRecord large = fullRecord();
     padToFileSize(large, F::Notes, 1600 * 1024);
     const CharacterRecord small = fullRecord();
     writeFile(file, writeRecord(small));
-    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path(u"other"_s)).constData()), 0);
+    if (throughLink)
+        QVERIFY(QFile::link(u"record"_s, path(u"link"_s)));
+    else
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path(u"other"_s)).constData()), 0);
 
     std::atomic<bool> saving = true;
     std::atomic<int> saves = 0;
     std::atomic<int> failedSaves = 0;
     std::atomic<int> reads = 0;
     std::atomic<int> neither = 0;
+    std::mutex reported;
+    const CharacterRecord *savedLast = nullptr;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    const auto save = [&](const CharacterRecord &record) {
+    const auto save = [&](const QString &name, const CharacterRecord &record) {
         for (int round = 0; round < 300 && std::chrono::steady_clock::now() < deadline; ++round) {
-            if (saveRecordFile(file, record) != SaveOutcome::Saved)
+            if (saveRecordFile(name, record) == SaveOutcome::Saved) {
+                const std::lock_guard lock(reported);
+                savedLast = &record;
+            } else {
                 ++failedSaves;
+            }
             ++saves;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -1158,8 +1333,8 @@ void TestRecordFile::savesAndReadsAtOnceStayWhole()
                 ++neither;
         }
     });
-    std::thread longSaver(save, std::cref(large));
-    std::thread shortSaver(save, std::cref(small));
+    std::thread longSaver(save, throughLink ? path(u"link"_s) : file, std::cref(large));
+    std::thread shortSaver(save, file, std::cref(small));
     longSaver.join();
     shortSaver.join();
     saving = false;
@@ -1168,8 +1343,164 @@ void TestRecordFile::savesAndReadsAtOnceStayWhole()
     qInfo("%d saves, %d reads", saves.load(), reads.load());
     QCOMPARE(failedSaves.load(), 0);
     QCOMPARE(neither.load(), 0);
-    const QByteArray last = contents(file);
-    QVERIFY(last == writeRecord(large) || last == writeRecord(small));
+    QVERIFY(savedLast);
+    QCOMPARE(contents(file), writeRecord(*savedLast));
+    if (throughLink)
+        QCOMPARE(typeAt(path(u"link"_s)), mode_t(S_IFLNK));
+}
+
+// In a sticky folder that everyone may write to, with the kernel's guard on,
+// Save writes a file there only where the kernel lets a program that creates
+// files write it: not one that another user planted, whoever saves, root
+// included; the saver's own file and the folder owner's are written.
+void TestRecordFile::plantedFileIsNotWritten_data()
+{
+    QTest::addColumn<uid_t>("owner"); // of the file, mode 0666; the folder is user 1001's
+    QTest::addColumn<uid_t>("saver");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("another user's file") << uid_t(1003) << uid_t(1002) << false;
+    QTest::newRow("another user's file, root saving") << uid_t(1003) << ::geteuid() << false;
+    QTest::newRow("the saver's own file") << uid_t(1002) << uid_t(1002) << true;
+    QTest::newRow("the folder owner's file") << uid_t(1001) << uid_t(1002) << true;
+}
+
+void TestRecordFile::plantedFileIsNotWritten()
+{
+    QFETCH(uid_t, owner);
+    QFETCH(uid_t, saver);
+    QFETCH(bool, saved);
+    const KernelGuard guard("protected_regular");
+    if (!guard.whyNot().isEmpty())
+        QSKIP(qPrintable(guard.whyNot()));
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    QVERIFY(QDir(m_dir->path()).mkdir(u"shared"_s));
+    const QByteArray shared = QFile::encodeName(path(u"shared"_s));
+    const QString file = path(u"shared/party"_s);
+    const QByteArray name = QFile::encodeName(file);
+    writeFile(file, writeRecord(startRecord()));
+    if (::chown(shared.constData(), 1001, 1001) != 0 || ::chown(name.constData(), owner, owner) != 0)
+        QSKIP("only root may give a file to another user");
+    QCOMPARE(::chmod(name.constData(), 0666), 0);
+    QCOMPARE(::chmod(shared.constData(), 01777), 0);
+    const FileState before = stateOf(file);
+
+    SaveOutcome outcome = SaveOutcome::Failed;
+    const auto save = [&] { outcome = saveRecordFile(file, fullRecord()); };
+    if (saver == ::geteuid())
+        save();
+    else
+        QVERIFY2(runAs(saver, saver, {}, save), "cannot save as another user");
+
+    QCOMPARE(outcome, saved ? SaveOutcome::Saved : SaveOutcome::Failed);
+    const FileState after = stateOf(file);
+    QCOMPARE(after.bytes, saved ? writeRecord(fullRecord()) : before.bytes);
+    if (!saved)
+        QCOMPARE(after.inode, before.inode);
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(after.mode, before.mode);
+    QCOMPARE(entriesOf(path(u"shared"_s)), QStringList{u"party"_s});
+}
+
+// On a full disk that copies on write, overwriting a file takes as much room
+// as writing it anew: each save writes the whole new record or says it did
+// not save and leaves the older one byte for byte, directly, through a link,
+// to a file with a second name, or to one whose blocks a copy shares; a save
+// through a link to no file yet that fails leaves no file. With room, each
+// is written.
+void TestRecordFile::fullCopyOnWriteDiskKeepsTheOlderRecord_data()
+{
+    QTest::addColumn<QString>("type"); // of the file system
+    QTest::addColumn<qint64>("size");  // of the older and the new record's file
+    // "directly", "through a link", "a second name", "a link to no file
+    // yet", "a second name, its blocks shared with a copy"
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<qint64>("room"); // left free before the save, about
+    QTest::addColumn<bool>("full");   // else the new record must be written
+
+    const qint64 kib = 1024;
+    const QStringList ways = {u"directly"_s, u"through a link"_s, u"a second name"_s, u"a link to no file yet"_s};
+    for (const qint64 size : {64 * kib, 1024 * kib}) {
+        for (const QString &how : ways) {
+            QTest::addRow("btrfs, %lld KiB, %s, full", size / kib, qPrintable(how))
+                << u"btrfs"_s << size << how << 32 * kib << true;
+        }
+    }
+    for (const QString &how : ways) {
+        QTest::addRow("btrfs, 1024 KiB, %s, room", qPrintable(how))
+            << u"btrfs"_s << 1024 * kib << how << 1088 * kib << false;
+    }
+    // xfs sets more aside for its own bookkeeping while it reserves.
+    const QString shared = u"a second name, its blocks shared with a copy"_s;
+    QTest::newRow("xfs, 1024 KiB, a second name, blocks shared, full")
+        << u"xfs"_s << 1024 * kib << shared << 32 * kib << true;
+    QTest::newRow("xfs, 1024 KiB, a second name, blocks shared, room")
+        << u"xfs"_s << 1024 * kib << shared << 5120 * kib << false;
+}
+
+void TestRecordFile::fullCopyOnWriteDiskKeepsTheOlderRecord()
+{
+    QFETCH(QString, type);
+    QFETCH(qint64, size);
+    QFETCH(QString, how);
+    QFETCH(qint64, room);
+    QFETCH(bool, full);
+    if (::geteuid() != 0)
+        QSKIP("mounting a file system needs root");
+    QVERIFY(QDir(m_dir->path()).mkdir(u"disk"_s));
+    const QString root = path(u"disk"_s);
+    Mount mount(root);
+    // xfs takes no less than 300 MiB.
+    if (!mount.format(path(u"disk.img"_s), type, type == u"xfs" ? 320 * 1024 : 256 * 1024, {u"-q"_s, u"-f"_s}))
+        QSKIP(qPrintable(u"no %1 image can be made and mounted here"_s.arg(type)));
+
+    CharacterRecord older = startRecord();
+    older[F::Name] = u"Older"_s;
+    padToFileSize(older, F::Notes, size);
+    CharacterRecord newer = fullRecord();
+    padToFileSize(newer, F::Notes, size);
+    const QString file = root + u"/record"_s;
+    const bool linked = how.contains(u"link"_s);
+    const bool fileThere = how != u"a link to no file yet";
+    if (fileThere)
+        writeFile(file, writeRecord(older));
+    if (how.startsWith(u"a second name"_s))
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(root + u"/other"_s).constData()), 0);
+    if (how.contains(u"shared with a copy"_s))
+        QVERIFY2(cloneFile(file, root + u"/copy"_s), "the file system cannot share blocks between files");
+    if (linked)
+        QVERIFY(QFile::link(u"record"_s, root + u"/link"_s));
+    QVERIFY(fillLeaving(root, room));
+    if (full)
+        QVERIFY(freeBytes(root) < size);
+    qInfo("%lld KiB free before the save", freeBytes(root) / 1024);
+    const FileState before = stateOf(file);
+    QStringList entries = entriesOf(root);
+
+    const SaveOutcome outcome = saveRecordFile(linked ? root + u"/link"_s : file, newer);
+    if (!full)
+        QCOMPARE(outcome, SaveOutcome::Saved);
+    const bool saved = outcome == SaveOutcome::Saved;
+    if (!saved)
+        QCOMPARE(outcome, SaveOutcome::Failed);
+    const FileState after = stateOf(file);
+    if (saved)
+        QCOMPARE(after.bytes, writeRecord(newer));
+    else if (fileThere)
+        QCOMPARE(after.bytes, before.bytes);
+    else
+        QCOMPARE(typeAt(file), mode_t(0));
+    if (how.startsWith(u"a second name"_s))
+        QCOMPARE(contents(root + u"/other"_s), after.bytes);
+    if (how.contains(u"shared with a copy"_s))
+        QCOMPARE(contents(root + u"/copy"_s), writeRecord(older));
+    if (linked)
+        QCOMPARE(typeAt(root + u"/link"_s), mode_t(S_IFLNK));
+    if (saved && !fileThere) {
+        entries << u"record"_s;
+        entries.sort();
+    }
+    QCOMPARE(entriesOf(root), entries);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)
