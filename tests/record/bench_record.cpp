@@ -2,19 +2,33 @@
 // and from a device as Open reads a file, beside a floor that does the least
 // any line-based format needs with the same bytes: split them into lines,
 // decode each as 8-bit text, then encode and join them again.
-// Run a Release build: bench_record [repetitions]
+//
+// Then times Save to a file in the folder given (the current one by
+// default), beside the least whole-file save of the same record: its bytes
+// written to a new file beside it, synced and renamed over it, then the
+// folder synced.
+// The two take turns, so that the disk's moods fall on both alike.
+// Run a Release build: bench_record [repetitions] [folder]
 
 #include "Benchmark.h"
+#include "record/RecordFile.h"
 #include "record/RecordReader.h"
 #include "record/RecordWriter.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +82,23 @@ QByteArray splitDecodeEncodeJoin(const QByteArray &bytes)
     return joined;
 }
 
+// The least a save of the whole file can do and still keep the older file
+// whole until the new one is on the disk.
+bool leastSave(const QByteArray &file, const QByteArray &folder, const QByteArray &bytes)
+{
+    const QByteArray temporary = file + ".new";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool done = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    done = ::close(fd) == 0 && done && ::rename(temporary.constData(), file.constData()) == 0;
+    const int directory = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    done = directory >= 0 && ::fsync(directory) == 0 && done;
+    if (directory >= 0)
+        ::close(directory);
+    return done;
+}
+
 void report(const char *what, const Timing &timing, const Timing &floor)
 {
     std::printf("%-28s best %7.3f ms  median %7.3f ms  %5.2f x the floor (median)\n", what, timing.bestMs,
@@ -109,5 +140,39 @@ int main(int argc, char **argv)
     report("read from a device", readDevice, floor);
     report("write, then read", both, floor);
     report("floor", floor, floor);
+
+    QTemporaryDir folder(argc > 2 ? QString::fromLocal8Bit(argv[2]) + u"/bench-XXXXXX"_s : QString());
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no folder for the saves\n");
+        return 1;
+    }
+    const QString saved = folder.filePath(u"saved"_s);
+    const QByteArray least = QFile::encodeName(folder.filePath(u"least"_s));
+    const QByteArray folderName = QFile::encodeName(folder.path());
+    bool allSaved = saveRecordFile(saved, record) == SaveOutcome::Saved && leastSave(least, folderName, file);
+    std::vector<double> saves;
+    std::vector<double> leastSaves;
+    const auto time = [](std::vector<double> &times, const auto &work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    for (int i = 0; i < repetitions && allSaved; ++i) {
+        time(saves, [&] { allSaved = saveRecordFile(saved, record) == SaveOutcome::Saved && allSaved; });
+        time(leastSaves, [&] { allSaved = leastSave(least, folderName, writeRecord(record)) && allSaved; });
+    }
+    if (!allSaved) {
+        std::fprintf(stderr, "a save failed\n");
+        return 1;
+    }
+    const auto timing = [](std::vector<double> &times) {
+        std::sort(times.begin(), times.end());
+        return Timing{times.front(), times[times.size() / 2]};
+    };
+    const Timing save = timing(saves);
+    const Timing leastTiming = timing(leastSaves);
+    std::printf("\nsaves in %s\n", qPrintable(QDir::cleanPath(QFileInfo(folder.path()).absolutePath())));
+    report("save", save, leastTiming);
+    report("least whole-file save", leastTiming, leastTiming);
     return 0;
 }
