@@ -224,7 +224,6 @@ void syncFolder(const QByteArray &folder)
     }
 }
 
-// The file that a save finds at the path, open for writing.
 // The file that a save finds at the path, open for writing and locked.
 struct OlderFile
 {
