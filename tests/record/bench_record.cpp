@@ -152,25 +152,16 @@ int main(int argc, char **argv)
     bool allSaved = saveRecordFile(saved, record) == SaveOutcome::Saved && leastSave(least, folderName, file);
     std::vector<double> saves;
     std::vector<double> leastSaves;
-    const auto time = [](std::vector<double> &times, const auto &work) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    };
     for (int i = 0; i < repetitions && allSaved; ++i) {
-        time(saves, [&] { allSaved = saveRecordFile(saved, record) == SaveOutcome::Saved && allSaved; });
-        time(leastSaves, [&] { allSaved = leastSave(least, folderName, writeRecord(record)) && allSaved; });
+        timeOnce(saves, [&] { allSaved = saveRecordFile(saved, record) == SaveOutcome::Saved && allSaved; });
+        timeOnce(leastSaves, [&] { allSaved = leastSave(least, folderName, writeRecord(record)) && allSaved; });
     }
     if (!allSaved) {
         std::fprintf(stderr, "a save failed\n");
         return 1;
     }
-    const auto timing = [](std::vector<double> &times) {
-        std::sort(times.begin(), times.end());
-        return Timing{times.front(), times[times.size() / 2]};
-    };
-    const Timing save = timing(saves);
-    const Timing leastTiming = timing(leastSaves);
+    const Timing save = summarize(saves);
+    const Timing leastTiming = summarize(leastSaves);
     std::printf("\nsaves in %s\n", qPrintable(QDir::cleanPath(QFileInfo(folder.path()).absolutePath())));
     report("save", save, leastTiming);
     report("least whole-file save", leastTiming, leastTiming);
